@@ -1,0 +1,58 @@
+# Build rules shared by every folder of the tree.
+
+add_compile_options(-Wall -Wextra)
+
+# The system's texts are GBK bytes: the sources stay UTF-8 and GCC turns
+# every narrow literal into the system code page.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK)
+endif()
+
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_options(-O1 -g)
+endif()
+
+if(KV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set_property(GLOBAL PROPERTY KV_MODULES "")
+
+# kv_module(name): one static library per subsystem; its folders add their
+# sources with target_sources(name PRIVATE ...).
+function(kv_module name)
+  add_library(${name} STATIC)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY KV_MODULES ${name})
+endfunction()
+
+# kv_test_program(name libs...): one GoogleTest program per subsystem.
+function(kv_test_program name)
+  add_executable(${name})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  set_property(GLOBAL APPEND PROPERTY KV_MODULES ${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# kv_bench_program(name libs...): one Google Benchmark program per subsystem.
+function(kv_bench_program name)
+  add_executable(${name})
+  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY KV_MODULES ${name})
+endfunction()
+
+# A module whose folders have no sources yet still builds.
+function(kv_finish_modules)
+  get_property(mods GLOBAL PROPERTY KV_MODULES)
+  foreach(m ${mods})
+    get_target_property(srcs ${m} SOURCES)
+    if(NOT srcs)
+      set(f ${CMAKE_BINARY_DIR}/empty/${m}.cpp)
+      file(WRITE ${f} "// ${m} has no sources yet\n")
+      target_sources(${m} PRIVATE ${f})
+    endif()
+  endforeach()
+endfunction()
