@@ -1,0 +1,6 @@
+// The platform types the render code takes (rectangles, device contexts).
+#pragma once
+
+struct RECT {
+    int left, top, right, bottom;
+};

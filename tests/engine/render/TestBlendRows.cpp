@@ -1,0 +1,225 @@
+// The SIMD row operations give the reference's pixels bit for bit, and never
+// write outside the destination rectangle: every Image32 operation runs once
+// with the reference form and once with each SIMD form on the same random
+// images, and the whole pixel blocks (spare pixels included) are compared.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/render/BlendRows.h"
+#include "engine/render/Image32.h"
+
+namespace {
+
+struct RowsGuard {
+    explicit RowsGuard(const BlendRows* r) { OverrideBlendRows(r); }
+    ~RowsGuard() { OverrideBlendRows(nullptr); }
+};
+
+std::vector<const BlendRows*> FastForms()
+{
+    std::vector<const BlendRows*> out;
+    if (const BlendRows* r = Sse2BlendRows()) out.push_back(r);
+    if (const BlendRows* r = Avx2BlendRows()) out.push_back(r);
+    return out;
+}
+
+// Alphas that reach every branch: runs of transparent and opaque pixels (the
+// whole-step shortcuts), single extremes and values near them.
+uint32_t RandomPixel(std::mt19937& rng, int run)
+{
+    static const uint32_t kEdges[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
+    uint32_t rgb = rng() & 0x00FFFFFFu;
+    uint32_t a;
+    switch (run) {
+    case 0: a = 0; break;
+    case 1: a = 255; break;
+    default: a = rng() % 3 == 0 ? kEdges[rng() % 9] : rng() & 0xFF; break;
+    }
+    if (rng() % 16 == 0) rgb = rng() % 2 ? 0x00FFFFFFu : 0;
+    return a << 24 | rgb;
+}
+
+void FillRandom(Image32& img, std::mt19937& rng)
+{
+    size_t words = size_t(img.m_nPitch) * img.m_nHeight;
+    int run = 2, left = 0;
+    for (size_t i = 0; i < words; ++i) {
+        if (left-- <= 0) {
+            run = int(rng() % 3);
+            left = int(rng() % 20);
+        }
+        img.m_pPixels[i] = RandomPixel(rng, run);
+    }
+}
+
+using Op = std::function<int(Image32& dst, const Image32& src, int x, int y, int sx, int sy, int w, int h, uint32_t arg)>;
+
+struct NamedOp {
+    const char* name;
+    Op op;
+};
+
+const std::vector<NamedOp>& Ops()
+{
+    static const RECT kClip = {3, 1, 40, 9};
+    static const std::vector<NamedOp> ops = {
+        {"FillRect", [](Image32& d, const Image32&, int x, int y, int, int, int w, int h, uint32_t c) { return d.FillRect(x, y, w, h, c); }},
+        {"BlendFillRect", [](Image32& d, const Image32&, int x, int y, int, int, int w, int h, uint32_t c) { return d.BlendFillRect(x, y, w, h, c); }},
+        {"BlitAlpha", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t) { return d.BlitAlpha(x, y, &s, sx, sy, w, h); }},
+        {"BlitAlphaConst", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.BlitAlphaConst(x, y, &s, sx, sy, w, h, int(c >> 24)); }},
+        {"BlitAlphaTint", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.BlitAlphaTint(x, y, &s, sx, sy, w, h, c); }},
+        {"BlitAdd", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.BlitAdd(x, y, &s, sx, sy, w, h, int(c >> 24)); }},
+        {"BlitAddTint", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.BlitAddTint(x, y, &s, sx, sy, w, h, c); }},
+        {"BlitSub", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.BlitSub(x, y, &s, sx, sy, w, h, int(c >> 24)); }},
+        {"BlitSubTint", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.BlitSubTint(x, y, &s, sx, sy, w, h, c); }},
+        {"BlitMul", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.BlitMul(x, y, &s, sx, sy, w, h, int(c >> 24)); }},
+        {"BlitMulTint", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.BlitMulTint(x, y, &s, sx, sy, w, h, c); }},
+        {"TileAlpha", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.TileAlpha(x, y, w * 3, h * 2, &s, sx, sy, w, h, int(c >> 24), nullptr); }},
+        {"TileAlphaClipped", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.TileAlpha(x, y, w * 3, h * 2, &s, sx, sy, w, h, int(c >> 24), &kClip); }},
+        {"TileAdd", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.TileAdd(x, y, w * 2, h * 3, &s, sx, sy, w, h, int(c >> 24), &kClip); }},
+        {"TileSub", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.TileSub(x, y, w * 2, h * 2, &s, sx, sy, w, h, int(c >> 24), nullptr); }},
+        {"TileMul", [](Image32& d, const Image32& s, int x, int y, int sx, int sy, int w, int h, uint32_t c) { return d.TileMul(x, y, w * 2, h * 2, &s, sx, sy, w, h, int(c >> 24), nullptr); }},
+    };
+    return ops;
+}
+
+uint32_t RandomArg(std::mt19937& rng)
+{
+    static const uint32_t kAlphas[] = {0, 1, 2, 127, 128, 254, 255};
+    uint32_t a = rng() % 2 ? kAlphas[rng() % 7] : rng() & 0xFF;
+    return a << 24 | (rng() & 0x00FFFFFFu);
+}
+
+// One case: destination and source of random size, a rectangle that may lie
+// partly or wholly outside either; both forms must leave the same pixels.
+void CompareOnce(const BlendRows* fast, const NamedOp& op, std::mt19937& rng, int w)
+{
+    int dw = 1 + int(rng() % 40), dh = 1 + int(rng() % 12);
+    int sw = w + int(rng() % 4), sh = 1 + int(rng() % 10);
+    Image32 src(sw, sh, 0), base(dw, dh, 0);
+    FillRandom(src, rng);
+    FillRandom(base, rng);
+    int x = int(rng() % (dw + 6)) - 3, y = int(rng() % (dh + 4)) - 2;
+    int sx = int(rng() % 5) - 1, sy = int(rng() % 4) - 1;
+    int h = int(rng() % (sh + 1));
+    uint32_t arg = RandomArg(rng);
+
+    Image32 ref(dw, dh, 0), got(dw, dh, 0);
+    size_t bytes = size_t(base.m_nPitchBytes) * dh;
+    std::memcpy(ref.m_pPixels, base.m_pPixels, bytes);
+    std::memcpy(got.m_pPixels, base.m_pPixels, bytes);
+    int rr, rg;
+    {
+        RowsGuard g(&ReferenceBlendRows());
+        rr = op.op(ref, src, x, y, sx, sy, w, h, arg);
+    }
+    {
+        RowsGuard g(fast);
+        rg = op.op(got, src, x, y, sx, sy, w, h, arg);
+    }
+    ASSERT_EQ(rr, rg);
+    for (size_t i = 0; i < bytes / 4; ++i) {
+        ASSERT_EQ(ref.m_pPixels[i], got.m_pPixels[i])
+            << fast->name << " " << op.name << " word " << i << " (row " << i / ref.m_nPitch << ", col " << i % ref.m_nPitch
+            << ") dst " << dw << "x" << dh << " at " << x << "," << y << " size " << w << "x" << h << " arg " << std::hex << arg;
+    }
+}
+
+TEST(BlendRows, simd_forms_match_reference_on_random_images_widths_1_to_17)
+{
+    auto forms = FastForms();
+    ASSERT_FALSE(forms.empty());
+    std::mt19937 rng(20261218);
+    for (const BlendRows* fast : forms)
+        for (const NamedOp& op : Ops())
+            for (int w = 1; w <= 17; ++w)
+                for (int rep = 0; rep < 24; ++rep) {
+                    CompareOnce(fast, op, rng, w);
+                    if (HasFatalFailure()) return;
+                }
+}
+
+TEST(BlendRows, simd_forms_match_reference_on_wide_rows)
+{
+    std::mt19937 rng(7);
+    for (const BlendRows* fast : FastForms())
+        for (const NamedOp& op : Ops())
+            for (int w : {31, 32, 33, 63, 64, 65, 100}) {
+                CompareOnce(fast, op, rng, w);
+                if (HasFatalFailure()) return;
+            }
+}
+
+// Row operations write their n pixels and nothing around them.
+TEST(BlendRows, rows_never_write_past_their_pixels)
+{
+    std::vector<const BlendRows*> forms = FastForms();
+    forms.push_back(&ReferenceBlendRows());
+    std::mt19937 rng(3);
+    constexpr uint32_t kGuard = 0xDEADBEEF;
+    for (const BlendRows* r : forms) {
+        for (int n = 1; n <= 17; ++n) {
+            std::vector<uint32_t> src(n + 16), dst(n + 16, kGuard);
+            for (auto& p : src) p = RandomPixel(rng, int(rng() % 3));
+            for (int i = 0; i < n; ++i) dst[8 + i] = RandomPixel(rng, 2);
+            const uint32_t* s = src.data() + 8;
+            uint32_t* d = dst.data() + 8;
+            uint32_t arg = 0x80123456;
+            r->fill(d, n, arg);
+            r->blendFill(d, n, arg);
+            r->alpha(d, s, n);
+            r->alphaConst(d, s, n, 77);
+            r->alphaTint(d, s, n, arg);
+            r->add(d, s, n, 200);
+            r->addTint(d, s, n, arg);
+            r->sub(d, s, n, 200);
+            r->subTint(d, s, n, arg);
+            r->mul(d, s, n, 99);
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_EQ(dst[i], kGuard) << r->name << " n=" << n;
+                EXPECT_EQ(dst[8 + n + i], kGuard) << r->name << " n=" << n;
+            }
+        }
+    }
+}
+
+// Everything outside the clipped destination rectangle keeps its pixels
+// (with the form in use, whichever it is).
+TEST(BlendRows, blits_leave_pixels_outside_the_destination_rectangle)
+{
+    std::mt19937 rng(11);
+    Image32 src(17, 9, 0);
+    FillRandom(src, rng);
+    for (const NamedOp& op : Ops()) {
+        if (std::string(op.name).rfind("Tile", 0) == 0) continue;
+        for (int w = 1; w <= 17; ++w) {
+            Image32 dst(23, 11, 0);
+            FillRandom(dst, rng);
+            std::vector<uint32_t> before(dst.m_pPixels, dst.m_pPixels + size_t(dst.m_nPitch) * dst.m_nHeight);
+            int x = 5, y = 2, h = 6;
+            op.op(dst, src, x, y, 0, 0, w, h, 0x80C08040);
+            for (int j = 0; j < dst.m_nHeight; ++j)
+                for (int i = 0; i < dst.m_nPitch; ++i) {
+                    bool inside = i >= x && i < x + w && j >= y && j < y + h;
+                    if (!inside) {
+                        ASSERT_EQ(dst.Row(j)[i], before[size_t(j) * dst.m_nPitch + i]) << op.name << " w=" << w << " at " << i << "," << j;
+                    }
+                }
+        }
+    }
+}
+
+TEST(BlendRows, active_form_is_the_fastest_available)
+{
+    const BlendRows* want = Avx2BlendRows() ? Avx2BlendRows() : Sse2BlendRows();
+    if (!want) want = &ReferenceBlendRows();
+    EXPECT_STREQ(ActiveBlendRows().name, want->name);
+}
+
+} // namespace
