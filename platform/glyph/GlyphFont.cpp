@@ -16,7 +16,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace plat::glyph {
@@ -75,16 +74,17 @@ FaceRef RefOf(FcPattern* font) {
 
 // Fontconfig's best face for a pattern; with `family` set, only a face that
 // carries that family name itself (fontconfig always answers something).
-std::optional<FaceRef> Match(const std::string& family, const char* lang, char32_t mustHave) {
+// An empty file name means no face.
+FaceRef Match(const std::string& family, const char* lang, char32_t mustHave) {
   static const bool ready = [] {
     if (FcConfigGetCurrent() == nullptr) return false;
     // Fontconfig's configuration is only freed by FcFini.
     std::atexit(FcFini);
     return true;
   }();
-  if (!ready) return std::nullopt;
+  if (!ready) return {};
   FcPattern* pat = FcPatternCreate();
-  if (pat == nullptr) return std::nullopt;
+  if (pat == nullptr) return {};
   if (!family.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   if (lang != nullptr) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -92,8 +92,8 @@ std::optional<FaceRef> Match(const std::string& family, const char* lang, char32
   FcResult result = FcResultNoMatch;
   FcPattern* font = FcFontMatch(nullptr, pat, &result);
   FcPatternDestroy(pat);
-  if (font == nullptr) return std::nullopt;
-  std::optional<FaceRef> found;
+  if (font == nullptr) return {};
+  FaceRef found;
   bool ok = true;
   if (!family.empty()) {
     ok = false;
@@ -108,7 +108,6 @@ std::optional<FaceRef> Match(const std::string& family, const char* lang, char32
   }
   if (ok) found = RefOf(font);
   FcPatternDestroy(font);
-  if (found && found->file.empty()) found.reset();
   return found;
 }
 
@@ -198,20 +197,20 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
 
   std::vector<FaceRef> refs;
   std::string family = GbkNameToUtf8(s.face);
-  std::optional<FaceRef> own = family.empty() ? std::nullopt : Match(family, nullptr, 0);
-  std::optional<FaceRef> mono = Match("WenQuanYi Zen Hei Mono", nullptr, 0);
-  std::optional<FaceRef> sharp = Match("WenQuanYi Zen Hei Sharp", nullptr, 0);
-  std::optional<FaceRef> cjk = Match("", "zh-cn", 0x4E2D);
-  std::optional<FaceRef> any = Match("", nullptr, 0);
-  font->standIn_ = !own.has_value();
-  auto add = [&refs](const std::optional<FaceRef>& r) {
-    if (!r) return;
+  const FaceRef own = family.empty() ? FaceRef{} : Match(family, nullptr, 0);
+  const FaceRef mono = Match("WenQuanYi Zen Hei Mono", nullptr, 0);
+  const FaceRef sharp = Match("WenQuanYi Zen Hei Sharp", nullptr, 0);
+  const FaceRef cjk = Match("", "zh-cn", 0x4E2D);
+  const FaceRef any = Match("", nullptr, 0);
+  font->standIn_ = own.file.empty();
+  auto add = [&refs](const FaceRef& r) {
+    if (r.file.empty()) return;
     for (const FaceRef& e : refs) {
-      if (e.file == r->file && e.index == r->index) return;
+      if (e.file == r.file && e.index == r.index) return;
     }
-    refs.push_back(*r);
+    refs.push_back(r);
   };
-  if (own) {
+  if (!font->standIn_) {
     add(own);
   } else {
     // Half-width codes from the face drawn for a half cell, the rest from
@@ -250,9 +249,9 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
     impl.sources.push_back(src);
   }
   if (impl.sources.empty()) return nullptr;
-  if (font->standIn_ && sharp) {
+  if (font->standIn_ && !sharp.file.empty()) {
     // The Sharp face draws double-byte codes when it is there.
-    FT_Face face = OpenFace(sharp->file, sharp->index);
+    FT_Face face = OpenFace(sharp.file, sharp.index);
     for (size_t i = 0; i < impl.sources.size(); ++i) {
       if (impl.sources[i].face == face) impl.dual = i;
     }
