@@ -72,6 +72,15 @@ bool IsRunOfGroups(const uint8_t* cards, int len, int size)
     return ranks > 0 && total == len && low + ranks - 1 == high;
 }
 
+// Every one of the first n cards has the first card's rank value.
+bool AllOfOneValue(const uint8_t* cards, int n)
+{
+    for (int i = 1; i < n; ++i)
+        if (Value(cards[i]) != Value(cards[0]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 // -- Shape tests -----------------------------------------------------------------
@@ -144,22 +153,12 @@ bool CardAnalyser::Is510K(uint8_t& suit, const uint8_t* cards, int len)
 
 bool CardAnalyser::IsSevenOfAKind(const uint8_t* cards, int len)
 {
-    if (len != 7)
-        return false;
-    for (int i = 1; i < 7; ++i)
-        if (Value(cards[i]) != Value(cards[0]))
-            return false;
-    return true;
+    return len == 7 && AllOfOneValue(cards, 7);
 }
 
 bool CardAnalyser::IsEightOfAKind(const uint8_t* cards, int len)
 {
-    if (len != 8)
-        return false;
-    for (int i = 1; i < 8; ++i)
-        if (Value(cards[i]) != Value(cards[0]))
-            return false;
-    return true;
+    return len == 8 && AllOfOneValue(cards, 8);
 }
 
 bool CardAnalyser::IsPairRun(const uint8_t* cards, int len)
