@@ -1,0 +1,44 @@
+// The process-wide packet key settings.
+#include "framework/net/PacketKeySettings.h"
+
+#include <cstring>
+
+namespace {
+
+PacketKeySettings g_settings = {};
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+const PacketKeySettings& GetPacketKeySettings() { return g_settings; }
+
+void SetPacketKeySettings(const PacketKeySettings& settings) { g_settings = settings; }
+
+bool ParseHexBytes(const char* text, uint8_t* out, size_t size)
+{
+    if (text == nullptr || std::strlen(text) != 2 * size)
+        return false;
+    uint8_t tmp[64];
+    if (size > sizeof tmp)
+        return false;
+    for (size_t i = 0; i < size; ++i)
+    {
+        const int hi = HexValue(text[2 * i]);
+        const int lo = HexValue(text[2 * i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        tmp[i] = static_cast<uint8_t>(hi << 4 | lo);
+    }
+    std::memcpy(out, tmp, size);
+    return true;
+}
