@@ -78,8 +78,6 @@ void ClampCount(uint8_t& count)
         count = kCardArraySize;
 }
 
-template <typename IO, typename M> void Fields(IO& io, M& m);
-
 template <typename IO> void Fields(IO& io, QuickPhraseMsg& m)
 {
     io(m.group), io(m.index), io(m.chair), io(m.accountNumber), io(m.areaId);
@@ -208,34 +206,8 @@ int GameMessageLength(uint16_t id)
     }
 }
 
-#define KV_GAME_MESSAGE_CODEC(Msg)                                                                        \
+#define KV_DEFINE_GAME_MESSAGE_CODEC(Msg)                                                                 \
     bool DecodeGameMessage(const void* data, int length, Msg& out) { return Decode(data, length, out); }  \
     int EncodeGameMessage(const Msg& msg, void* out) { return Encode(msg, out); }
 
-KV_GAME_MESSAGE_CODEC(QuickPhraseMsg)
-KV_GAME_MESSAGE_CODEC(TableSettingsMsg)
-KV_GAME_MESSAGE_CODEC(AdvertAddressMsg)
-KV_GAME_MESSAGE_CODEC(HandCardsMsg)
-KV_GAME_MESSAGE_CODEC(SeeCardsRequestMsg)
-KV_GAME_MESSAGE_CODEC(SeeCardsAnswerMsg)
-KV_GAME_MESSAGE_CODEC(WatchedHandMsg)
-KV_GAME_MESSAGE_CODEC(TrustMsg)
-KV_GAME_MESSAGE_CODEC(StartCountdownMsg)
-KV_GAME_MESSAGE_CODEC(GameStartMsg)
-KV_GAME_MESSAGE_CODEC(TurnMsg)
-KV_GAME_MESSAGE_CODEC(PlayMsg)
-KV_GAME_MESSAGE_CODEC(RoarMsg)
-KV_GAME_MESSAGE_CODEC(RoarOutcomeMsg)
-KV_GAME_MESSAGE_CODEC(TableSnapshotMsg)
-KV_GAME_MESSAGE_CODEC(NewRoundMsg)
-KV_GAME_MESSAGE_CODEC(ShowHandMsg)
-KV_GAME_MESSAGE_CODEC(PointsCapturedMsg)
-KV_GAME_MESSAGE_CODEC(CardsLeftMsg)
-KV_GAME_MESSAGE_CODEC(RoundPointsMsg)
-KV_GAME_MESSAGE_CODEC(FinishOrderMsg)
-KV_GAME_MESSAGE_CODEC(GameResultMsg)
-KV_GAME_MESSAGE_CODEC(OfflineStateMsg)
-KV_GAME_MESSAGE_CODEC(NoticeTextMsg)
-KV_GAME_MESSAGE_CODEC(CalledCardRevealedMsg)
-KV_GAME_MESSAGE_CODEC(SpecialVoiceMsg)
-KV_GAME_MESSAGE_CODEC(StartPermissionMsg)
+KV_FOR_EACH_GAME_MESSAGE(KV_DEFINE_GAME_MESSAGE_CODEC)

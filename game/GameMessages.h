@@ -319,40 +319,44 @@ struct StartPermissionMsg // 1053
 
 // [SECTION] Decoding and encoding
 
+// Every message record, for code that handles them all alike.
+#define KV_FOR_EACH_GAME_MESSAGE(X) \
+    X(QuickPhraseMsg) \
+    X(TableSettingsMsg) \
+    X(AdvertAddressMsg) \
+    X(HandCardsMsg) \
+    X(SeeCardsRequestMsg) \
+    X(SeeCardsAnswerMsg) \
+    X(WatchedHandMsg) \
+    X(TrustMsg) \
+    X(StartCountdownMsg) \
+    X(GameStartMsg) \
+    X(TurnMsg) \
+    X(PlayMsg) \
+    X(RoarMsg) \
+    X(RoarOutcomeMsg) \
+    X(TableSnapshotMsg) \
+    X(NewRoundMsg) \
+    X(ShowHandMsg) \
+    X(PointsCapturedMsg) \
+    X(CardsLeftMsg) \
+    X(RoundPointsMsg) \
+    X(FinishOrderMsg) \
+    X(GameResultMsg) \
+    X(OfflineStateMsg) \
+    X(NoticeTextMsg) \
+    X(CalledCardRevealedMsg) \
+    X(SpecialVoiceMsg) \
+    X(StartPermissionMsg)
+
 // Decode: true only for a non-null payload of exactly Msg::kLength bytes;
 // otherwise out is left zeroed and the answer is false.
 // Encode: writes exactly Msg::kLength bytes to out (which must hold them)
 // and returns that length.
-#define KV_GAME_MESSAGE_CODEC(Msg)                                                                        \
+#define KV_DECLARE_GAME_MESSAGE_CODEC(Msg)                                                                \
     bool DecodeGameMessage(const void* data, int length, Msg& out);                                       \
     int EncodeGameMessage(const Msg& msg, void* out);
 
-KV_GAME_MESSAGE_CODEC(QuickPhraseMsg)
-KV_GAME_MESSAGE_CODEC(TableSettingsMsg)
-KV_GAME_MESSAGE_CODEC(AdvertAddressMsg)
-KV_GAME_MESSAGE_CODEC(HandCardsMsg)
-KV_GAME_MESSAGE_CODEC(SeeCardsRequestMsg)
-KV_GAME_MESSAGE_CODEC(SeeCardsAnswerMsg)
-KV_GAME_MESSAGE_CODEC(WatchedHandMsg)
-KV_GAME_MESSAGE_CODEC(TrustMsg)
-KV_GAME_MESSAGE_CODEC(StartCountdownMsg)
-KV_GAME_MESSAGE_CODEC(GameStartMsg)
-KV_GAME_MESSAGE_CODEC(TurnMsg)
-KV_GAME_MESSAGE_CODEC(PlayMsg)
-KV_GAME_MESSAGE_CODEC(RoarMsg)
-KV_GAME_MESSAGE_CODEC(RoarOutcomeMsg)
-KV_GAME_MESSAGE_CODEC(TableSnapshotMsg)
-KV_GAME_MESSAGE_CODEC(NewRoundMsg)
-KV_GAME_MESSAGE_CODEC(ShowHandMsg)
-KV_GAME_MESSAGE_CODEC(PointsCapturedMsg)
-KV_GAME_MESSAGE_CODEC(CardsLeftMsg)
-KV_GAME_MESSAGE_CODEC(RoundPointsMsg)
-KV_GAME_MESSAGE_CODEC(FinishOrderMsg)
-KV_GAME_MESSAGE_CODEC(GameResultMsg)
-KV_GAME_MESSAGE_CODEC(OfflineStateMsg)
-KV_GAME_MESSAGE_CODEC(NoticeTextMsg)
-KV_GAME_MESSAGE_CODEC(CalledCardRevealedMsg)
-KV_GAME_MESSAGE_CODEC(SpecialVoiceMsg)
-KV_GAME_MESSAGE_CODEC(StartPermissionMsg)
+KV_FOR_EACH_GAME_MESSAGE(KV_DECLARE_GAME_MESSAGE_CODEC)
 
-#undef KV_GAME_MESSAGE_CODEC
+#undef KV_DECLARE_GAME_MESSAGE_CODEC
