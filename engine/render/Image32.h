@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/render/RenderTypes.h"
 
@@ -79,6 +80,15 @@ public:
     // The source is only read.
     int ImportRows(const void* src, int srcPitchBytes, int width, int height, int bitsPerPixel, int flip);
     int ColorKey(int x, int y, int w, int h, uint32_t keyColour, int bitsPerPixel, const void* src, int srcPitchBytes);
+
+    // Image files (ImageFile.cpp and the codec files). Each answers 1 or 0;
+    // a failed write may leave an incomplete file.
+    int WriteVgf(FILE* file, int compression) const;
+    int SaveVgf(const char* path, int compression) const;
+    int SaveBmp(const char* path) const;
+    int SavePng(const char* path) const;
+    int SaveJpeg(const char* path) const;
+    int SaveTga(const char* path) const;
 
     bool m_bOwnsPixels;
     int m_nWidth;
