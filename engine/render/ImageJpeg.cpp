@@ -26,6 +26,14 @@ struct ErrorJump {
 void ErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorJump*>(cinfo->err)->jump, 1); }
 void NoMessage(j_common_ptr) {}
 
+jpeg_error_mgr* QuietErrors(ErrorJump* err)
+{
+    jpeg_std_error(&err->mgr);
+    err->mgr.error_exit = ErrorExit;
+    err->mgr.output_message = NoMessage;
+    return &err->mgr;
+}
+
 struct BlockSource {
     jpeg_source_mgr mgr;
     const JOCTET* data;
@@ -117,9 +125,7 @@ Image32* LoadJpegImage(const void* data, unsigned size)
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
     ErrorJump err;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = ErrorExit;
-    err.mgr.output_message = NoMessage;
+    cinfo.err = QuietErrors(&err);
     BlockSource src = {};
     src.mgr.init_source = InitSource;
     src.mgr.fill_input_buffer = FillInput;
@@ -182,9 +188,7 @@ int WriteJpegFile(FILE* stream, const uint32_t* pixels, int pitch, int width, in
     jpeg_compress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
     ErrorJump err;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = ErrorExit;
-    err.mgr.output_message = NoMessage;
+    cinfo.err = QuietErrors(&err);
     bool ok = EncodeGuarded(&cinfo, &err, stream, pixels, pitch, width, height);
     jpeg_destroy_compress(&cinfo);
     return ok ? 1 : 0;
