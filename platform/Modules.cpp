@@ -1,0 +1,186 @@
+// Run-time modules over dlopen, looked for in the program's directory only.
+#include "platform/Modules.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/System.h"
+#include "platform/detail/Paths.h"
+
+namespace plat {
+
+struct ModuleObject {
+    void* library = nullptr;
+    std::string native; // Linux file
+    std::string path;   // Windows form
+    int references = 0;
+};
+
+namespace {
+
+std::mutex g_modulesLock;
+std::vector<ModuleObject*> g_modules;
+
+ModuleObject* ProgramModule()
+{
+    static ModuleObject* program = [] {
+        auto* m = new ModuleObject;
+        m->library = dlopen(nullptr, RTLD_NOW);
+        m->path = GetProgramPath();
+        m->native = ToNativePath(m->path.c_str());
+        m->references = 1;
+        return m;
+    }();
+    return program;
+}
+
+bool HasDirectory(const char* name) { return std::strpbrk(name, "\\/:") != nullptr; }
+
+bool IsLoaded(ModuleObject* m)
+{
+    for (auto* x : g_modules)
+        if (x == m)
+            return true;
+    return false;
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+} // namespace
+
+HMODULE LoadLibraryA(const char* name)
+{
+    if (!name || !*name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    // Never a search path: a plain name is a file of the program's directory.
+    std::string path = HasDirectory(name) ? std::string(name) : GetProgramDirectory() + name;
+    std::string native = ToNativePath(path.c_str());
+    struct stat st;
+    if (native.empty() || stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    std::lock_guard guard(g_modulesLock);
+    for (auto* m : g_modules)
+        if (m->native == native) {
+            ++m->references;
+            return m;
+        }
+    void* library = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        std::fprintf(stderr, "[LoadLibrary] %s: %s\n", native.c_str(), why ? why : "cannot load");
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return nullptr;
+    }
+    auto* m = new ModuleObject;
+    m->library = library;
+    m->native = native;
+    m->path = FromNativePath(native.c_str());
+    m->references = 1;
+    g_modules.push_back(m);
+    return m;
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* name)
+{
+    if (!name || !*name) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    void* library;
+    {
+        std::lock_guard guard(g_modulesLock);
+        if (module != ProgramModule() && !IsLoaded(module)) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+        library = module->library;
+    }
+    dlerror();
+    void* symbol = dlsym(library, name);
+    if (!symbol) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    FARPROC fn;
+    static_assert(sizeof fn == sizeof symbol);
+    std::memcpy(&fn, &symbol, sizeof fn);
+    return fn;
+}
+
+BOOL FreeLibrary(HMODULE module)
+{
+    if (module == ProgramModule())
+        return 1;
+    std::lock_guard guard(g_modulesLock);
+    if (!IsLoaded(module)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (--module->references > 0)
+        return 1;
+    for (auto it = g_modules.begin(); it != g_modules.end(); ++it)
+        if (*it == module) {
+            g_modules.erase(it);
+            break;
+        }
+    dlclose(module->library);
+    delete module;
+    return 1;
+}
+
+HMODULE GetModuleHandleA(const char* name)
+{
+    if (!name)
+        return ProgramModule();
+    std::lock_guard guard(g_modulesLock);
+    std::string wanted = FileNameOf(name);
+    for (auto* m : g_modules)
+        if (detail::NamesEqual(FileNameOf(m->path), wanted))
+            return m;
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size)
+{
+    if (!buffer || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::string path;
+    {
+        std::lock_guard guard(g_modulesLock);
+        if (!module || module == ProgramModule()) {
+            path = ProgramModule()->path;
+        } else if (IsLoaded(module)) {
+            path = module->path;
+        } else {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return 0;
+        }
+    }
+    if (path.size() >= size) {
+        std::memcpy(buffer, path.data(), size - 1);
+        buffer[size - 1] = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return static_cast<DWORD>(path.size());
+}
+
+} // namespace plat

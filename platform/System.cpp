@@ -1,0 +1,128 @@
+// Last error, environment, command line and the end of the process.
+#include "platform/System.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <vector>
+
+#include "platform/Files.h"
+
+namespace plat {
+
+namespace {
+
+thread_local DWORD t_lastError = 0;
+
+std::mutex g_processLock;
+std::string* g_commandLine = nullptr;
+// Every text handed out stays alive: callers may keep its pointer.
+std::vector<std::string*>* g_oldCommandLines = new std::vector<std::string*>;
+ExitProcessHook g_exitHook = nullptr;
+
+std::string Quote(const std::string& arg)
+{
+    if (!arg.empty() && arg.find_first_of(" \t") == std::string::npos)
+        return arg;
+    return "\"" + arg + "\"";
+}
+
+std::string BuildCommandLine()
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    std::size_t start = 0;
+    while (start < raw.size()) {
+        std::size_t end = raw.find('\0', start);
+        if (end == std::string::npos)
+            end = raw.size();
+        args.push_back(raw.substr(start, end - start));
+        start = end + 1;
+    }
+    std::string line = "\"" + GetProgramPath() + "\"";
+    for (std::size_t i = 1; i < args.size(); ++i)
+        line += " " + Quote(args[i]);
+    return line;
+}
+
+} // namespace
+
+DWORD GetLastError() { return t_lastError; }
+void SetLastError(DWORD error) { t_lastError = error; }
+
+DWORD GetEnvironmentVariableA(const char* name, char* buffer, DWORD size)
+{
+    if (!name || !*name) {
+        SetLastError(ERROR_ENVVAR_NOT_FOUND);
+        return 0;
+    }
+    std::lock_guard guard(g_processLock);
+    const char* value = std::getenv(name);
+    if (!value) {
+        SetLastError(ERROR_ENVVAR_NOT_FOUND);
+        return 0;
+    }
+    DWORD length = static_cast<DWORD>(std::strlen(value));
+    if (!buffer || size <= length)
+        return length + 1;
+    std::memcpy(buffer, value, length + 1);
+    return length;
+}
+
+BOOL SetEnvironmentVariableA(const char* name, const char* value)
+{
+    if (!name || !*name || std::strchr(name, '=')) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::lock_guard guard(g_processLock);
+    int rc = value ? setenv(name, value, 1) : unsetenv(name);
+    if (rc != 0) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    return 1;
+}
+
+const char* GetCommandLineA()
+{
+    std::lock_guard guard(g_processLock);
+    if (!g_commandLine)
+        g_commandLine = new std::string(BuildCommandLine());
+    return g_commandLine->c_str();
+}
+
+void SetCommandLine(const std::string& commandLine)
+{
+    std::lock_guard guard(g_processLock);
+    if (g_commandLine)
+        g_oldCommandLines->push_back(g_commandLine);
+    g_commandLine = new std::string(commandLine);
+}
+
+void ExitProcess(UINT code)
+{
+    ExitProcessHook hook;
+    {
+        std::lock_guard guard(g_processLock);
+        hook = g_exitHook;
+    }
+    if (hook)
+        hook(code);
+    std::fflush(nullptr);
+    std::exit(static_cast<int>(code));
+}
+
+ExitProcessHook SetExitProcessHook(ExitProcessHook hook)
+{
+    std::lock_guard guard(g_processLock);
+    ExitProcessHook old = g_exitHook;
+    g_exitHook = hook;
+    return old;
+}
+
+} // namespace plat

@@ -1,0 +1,34 @@
+// The process: the last error of the calling thread, environment
+// variables, the command line and ending the process.
+#pragma once
+
+#include <string>
+
+#include "platform/Types.h"
+
+namespace plat {
+
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// Copies the value (bytes as they are) and answers its length; when size is
+// too small, answers the size needed with the terminator and copies
+// nothing; absent: 0 and ERROR_ENVVAR_NOT_FOUND.
+DWORD GetEnvironmentVariableA(const char* name, char* buffer, DWORD size);
+// A null value removes the variable.
+BOOL SetEnvironmentVariableA(const char* name, const char* value);
+
+// The command line as one text: the program's path in quotes, then each
+// argument, quoted when it holds a blank or is empty. Set from the process's
+// own arguments at start; SetCommandLine replaces it (tests, launchers).
+const char* GetCommandLineA();
+void SetCommandLine(const std::string& commandLine);
+
+// Ends the process with the code (-1 arrives as 255 on Linux). A test can
+// install a hook that is called instead (it must not return normally, e.g.
+// it throws); null removes it.
+[[noreturn]] void ExitProcess(UINT code);
+using ExitProcessHook = void (*)(UINT code);
+ExitProcessHook SetExitProcessHook(ExitProcessHook hook);
+
+} // namespace plat
