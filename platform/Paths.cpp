@@ -32,7 +32,7 @@ bool g_drivesReady = false;
 void EnsureDrives()
 {
     if (!g_drivesReady) {
-        g_drives['Z' - 'A'] = "/";
+        g_drives['Z' - 'A'].assign(1, '/');
         g_drivesReady = true;
     }
 }
@@ -301,15 +301,15 @@ std::string FromNativePath(const char* nativePath)
 {
     std::string native = nativePath && *nativePath ? nativePath : ".";
     if (native[0] != '/')
-        native = CurrentNative() + "/" + native;
+        native = CurrentNative().append(1, '/').append(native);
     // Fold the Linux path's own "." and ".." first.
     std::vector<std::string> parts;
     AppendParts(parts, native);
     std::string folded;
     for (auto& part : parts)
-        folded += "/" + part;
+        folded.append(1, '/').append(part);
     if (folded.empty())
-        folded = "/";
+        folded.assign(1, '/');
 
     char bestDrive = 'Z';
     std::size_t bestLength = 0;

@@ -27,7 +27,9 @@ std::string Quote(const std::string& arg)
 {
     if (!arg.empty() && arg.find_first_of(" \t") == std::string::npos)
         return arg;
-    return "\"" + arg + "\"";
+    std::string quoted(1, '"');
+    quoted.append(arg).push_back('"');
+    return quoted;
 }
 
 std::string BuildCommandLine()
@@ -43,9 +45,10 @@ std::string BuildCommandLine()
         args.push_back(raw.substr(start, end - start));
         start = end + 1;
     }
-    std::string line = "\"" + GetProgramPath() + "\"";
+    std::string line(1, '"');
+    line.append(GetProgramPath()).push_back('"');
     for (std::size_t i = 1; i < args.size(); ++i)
-        line += " " + Quote(args[i]);
+        line.append(1, ' ').append(Quote(args[i]));
     return line;
 }
 
