@@ -234,10 +234,14 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD cre
     return handle;
 }
 
-BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overlapped)
+namespace {
+
+// One read or write: the checks both share, then the transfer repeated
+// until count bytes moved (a read stops early at the end of the file).
+BOOL Transfer(HANDLE handle, char* buffer, DWORD count, DWORD* moved, void* overlapped, bool writing)
 {
-    if (read)
-        *read = 0;
+    if (moved)
+        *moved = 0;
     auto file = FindFile(handle);
     if (!file)
         return 0;
@@ -245,7 +249,7 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overl
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (!(file->access & GENERIC_READ)) {
+    if (!(file->access & (writing ? GENERIC_WRITE : GENERIC_READ))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return 0;
     }
@@ -255,61 +259,36 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overl
         return 0;
     }
     DWORD done = 0;
+    BOOL ok = 1;
     while (done < count) {
-        ssize_t n = ::read(file->fd, static_cast<char*>(buffer) + done, count - done);
+        ssize_t n = writing ? ::write(file->fd, buffer + done, count - done) : ::read(file->fd, buffer + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             SetErrorFromErrno(errno);
-            if (read)
-                *read = done;
-            return 0;
+            ok = 0;
+            break;
         }
         if (n == 0)
             break;
         done += static_cast<DWORD>(n);
     }
-    if (read)
-        *read = done;
-    return 1;
+    if (moved)
+        *moved = done;
+    return ok;
+}
+
+} // namespace
+
+BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overlapped)
+{
+    return Transfer(handle, static_cast<char*>(buffer), count, read, overlapped, false);
 }
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* written, void* overlapped)
 {
-    if (written)
-        *written = 0;
-    auto file = FindFile(handle);
-    if (!file)
-        return 0;
-    if (overlapped || (!buffer && count > 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (!(file->access & GENERIC_WRITE)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return 0;
-    }
-    off_t position = lseek(file->fd, 0, SEEK_CUR);
-    if (position >= 0 && LockedByOther(*file, static_cast<std::uint64_t>(position), count)) {
-        SetLastError(ERROR_LOCK_VIOLATION);
-        return 0;
-    }
-    DWORD done = 0;
-    while (done < count) {
-        ssize_t n = ::write(file->fd, static_cast<const char*>(buffer) + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            SetErrorFromErrno(errno);
-            if (written)
-                *written = done;
-            return 0;
-        }
-        done += static_cast<DWORD>(n);
-    }
-    if (written)
-        *written = done;
-    return 1;
+    // Transfer only reads from the buffer when writing.
+    return Transfer(handle, static_cast<char*>(const_cast<void*>(buffer)), count, written, overlapped, true);
 }
 
 BOOL GetFileSizeEx(HANDLE handle, std::int64_t* size)
@@ -626,39 +605,31 @@ bool FileExists(const char* path)
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-BOOL CreateDirectoryA(const char* path, void*)
+namespace {
+
+BOOL MakeOrRemoveDirectory(const char* path, bool make)
 {
     std::string native = NativeOf(path);
     if (native.empty())
         return 0;
-    if (mkdir(native.c_str(), 0777) != 0) {
-        int err = errno;
-        if (err == ENOENT)
-            SetLastError(ERROR_PATH_NOT_FOUND);
-        else
-            SetErrorFromErrno(err);
-        return 0;
-    }
-    return 1;
+    if ((make ? mkdir(native.c_str(), 0777) : rmdir(native.c_str())) == 0)
+        return 1;
+    int err = errno;
+    if (err == ENOENT && make)
+        SetLastError(ERROR_PATH_NOT_FOUND); // the parent is missing
+    else if (err == ENOENT)
+        SetMissingError(native);
+    else if (err == ENOTDIR && !make)
+        SetLastError(ERROR_DIRECTORY);
+    else
+        SetErrorFromErrno(err);
+    return 0;
 }
 
-BOOL RemoveDirectoryA(const char* path)
-{
-    std::string native = NativeOf(path);
-    if (native.empty())
-        return 0;
-    if (rmdir(native.c_str()) != 0) {
-        int err = errno;
-        if (err == ENOENT)
-            SetMissingError(native);
-        else if (err == ENOTDIR)
-            SetLastError(ERROR_DIRECTORY);
-        else
-            SetErrorFromErrno(err);
-        return 0;
-    }
-    return 1;
-}
+} // namespace
+
+BOOL CreateDirectoryA(const char* path, void*) { return MakeOrRemoveDirectory(path, true); }
+BOOL RemoveDirectoryA(const char* path) { return MakeOrRemoveDirectory(path, false); }
 
 BOOL DeleteFileA(const char* path)
 {
