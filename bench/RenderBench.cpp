@@ -1,0 +1,150 @@
+// The pixel operations on a full 1024 x 768 frame (bound by memory) and on a
+// 256 x 128 tile that stays in cache, beside pixman's OVER on the same
+// buffers and memcpy of the same bytes, all in one run. The fast rows and
+// the plain reference rows are both measured.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include <pixman.h>
+
+#include "engine/render/BlendRows.h"
+#include "engine/render/Image32.h"
+
+namespace {
+
+struct Frame {
+    std::unique_ptr<Image32> src, dst;
+    pixman_image_t* psrc = nullptr;
+    pixman_image_t* pdst = nullptr;
+
+    Frame(int w, int h)
+    {
+        src = std::make_unique<Image32>(w, h, 0);
+        dst = std::make_unique<Image32>(w, h, 0);
+        // Random colours and alphas: no shortcut helps either side.
+        std::mt19937 rng(1);
+        for (int i = 0; i < src->m_nPitch * h; ++i) {
+            src->m_pPixels[i] = rng();
+            dst->m_pPixels[i] = rng() | 0xFF000000u;
+        }
+        psrc = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, src->m_pPixels, src->m_nPitchBytes);
+        pdst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, dst->m_pPixels, dst->m_nPitchBytes);
+    }
+    ~Frame()
+    {
+        pixman_image_unref(psrc);
+        pixman_image_unref(pdst);
+    }
+    int W() const { return src->m_nWidth; }
+    int H() const { return src->m_nHeight; }
+};
+
+Frame& Get(int w, int)
+{
+    static Frame full(1024, 768), tile(256, 128);
+    return w == 1024 ? full : tile;
+}
+
+void Done(benchmark::State& state, const Frame& f)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.W() * f.H() * 4);
+}
+
+struct Rows {
+    explicit Rows(bool reference) { OverrideBlendRows(reference ? &ReferenceBlendRows() : nullptr); }
+    ~Rows() { OverrideBlendRows(nullptr); }
+};
+
+void Over(benchmark::State& state)
+{
+    Frame& f = Get(int(state.range(0)), int(state.range(1)));
+    Rows rows(state.range(2) != 0);
+    for (auto _ : state) {
+        f.dst->BlitAlpha(0, 0, f.src.get(), 0, 0, f.W(), f.H());
+        benchmark::ClobberMemory();
+    }
+    Done(state, f);
+}
+
+void Add(benchmark::State& state)
+{
+    Frame& f = Get(int(state.range(0)), int(state.range(1)));
+    Rows rows(state.range(2) != 0);
+    for (auto _ : state) {
+        f.dst->BlitAdd(0, 0, f.src.get(), 0, 0, f.W(), f.H(), 200);
+        benchmark::ClobberMemory();
+    }
+    Done(state, f);
+}
+
+void Grey(benchmark::State& state)
+{
+    Frame& f = Get(int(state.range(0)), int(state.range(1)));
+    Rows rows(state.range(2) != 0);
+    for (auto _ : state) {
+        f.dst->BlitMul(0, 0, f.src.get(), 0, 0, f.W(), f.H(), 255);
+        benchmark::ClobberMemory();
+    }
+    Done(state, f);
+}
+
+void Fill(benchmark::State& state)
+{
+    Frame& f = Get(int(state.range(0)), int(state.range(1)));
+    Rows rows(state.range(2) != 0);
+    uint32_t c = 0xFF102030;
+    for (auto _ : state) {
+        f.dst->FillRect(0, 0, f.W(), f.H(), c++);
+        benchmark::ClobberMemory();
+    }
+    Done(state, f);
+}
+
+void PixmanOver(benchmark::State& state)
+{
+    Frame& f = Get(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, f.psrc, nullptr, f.pdst, 0, 0, 0, 0, 0, 0, f.W(), f.H());
+        benchmark::ClobberMemory();
+    }
+    Done(state, f);
+}
+
+void Memcpy(benchmark::State& state)
+{
+    Frame& f = Get(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        for (int y = 0; y < f.H(); ++y) std::memcpy(f.dst->Row(y), f.src->Row(y), size_t(f.W()) * 4);
+        benchmark::ClobberMemory();
+    }
+    Done(state, f);
+}
+
+// Arguments: width, height, reference rows (1) or the fast ones (0).
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"w", "h", "ref"});
+    for (auto [w, h] : {std::pair{1024, 768}, {256, 128}}) {
+        b->Args({w, h, 0});
+        b->Args({w, h, 1});
+    }
+}
+
+void Plain(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"w", "h"});
+    b->Args({1024, 768});
+    b->Args({256, 128});
+}
+
+BENCHMARK(Over)->Apply(Sizes);
+BENCHMARK(PixmanOver)->Apply(Plain);
+BENCHMARK(Memcpy)->Apply(Plain);
+BENCHMARK(Add)->Apply(Sizes);
+BENCHMARK(Grey)->Apply(Sizes);
+BENCHMARK(Fill)->Apply(Sizes);
+
+} // namespace
