@@ -3,8 +3,13 @@
 
 #include <new>
 
+#include "engine/render/RenderDeps.h"
+
+HandlePool::HandlePool() { plat::InitializeCriticalSection(&m_lock); }
+
 HandlePool::~HandlePool()
 {
+    plat::DeleteCriticalSection(&m_lock);
     delete[] m_ppObjects;
     delete[] m_pFlags;
 }
@@ -19,7 +24,7 @@ int HandlePool::Init(int capacity)
         delete[] flags;
         return 0;
     }
-    PoolLockHold hold(m_lock);
+    plat::ScopedCriticalSection hold(&m_lock);
     m_ppObjects = objects;
     m_pFlags = flags;
     m_nCapacity = capacity;
@@ -30,7 +35,7 @@ int HandlePool::Init(int capacity)
 
 int HandlePool::Add(void* object)
 {
-    PoolLockHold hold(m_lock);
+    plat::ScopedCriticalSection hold(&m_lock);
     if (!object || m_nCount >= m_nCapacity - 1) return -1;
     for (;;) {
         int slot = m_nHint;
@@ -46,7 +51,7 @@ int HandlePool::Add(void* object)
 
 int HandlePool::Remove(int handle)
 {
-    PoolLockHold hold(m_lock);
+    plat::ScopedCriticalSection hold(&m_lock);
     if (handle < 1 || handle >= m_nCapacity || !m_ppObjects[handle]) return 0;
     m_ppObjects[handle] = nullptr;
     m_pFlags[handle] = 0;

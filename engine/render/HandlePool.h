@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
-#include "engine/render/RenderDeps.h"
+#include "platform/Threads.h"
 
 class HandlePool {
 public:
-    HandlePool() = default;
+    HandlePool();
     ~HandlePool();
     HandlePool(const HandlePool&) = delete;
     HandlePool& operator=(const HandlePool&) = delete;
@@ -37,7 +37,7 @@ public:
     uint8_t* Flag(int handle);
 
 private:
-    PoolLock m_lock;
+    plat::CRITICAL_SECTION m_lock;
     void** m_ppObjects = nullptr;
     uint8_t* m_pFlags = nullptr;
     int m_nCapacity = 0;

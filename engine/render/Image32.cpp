@@ -284,7 +284,7 @@ int Image32::BlitMulTint(int dstX, int dstY, const Image32* src, int srcX, int s
 // [SECTION] tiles
 
 int Image32::TileWith(Tile mode, int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha,
-                      const RECT* clip)
+                      const plat::RECT* clip)
 {
     // An empty source region tiles nothing (and must not be divided by).
     if (!src || srcW <= 0 || srcH <= 0 || w <= 0 || h <= 0) return 0;
@@ -337,22 +337,22 @@ int Image32::TileWith(Tile mode, int x, int y, int w, int h, const Image32* src,
     return 1;
 }
 
-int Image32::TileAlpha(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const RECT* clip)
+int Image32::TileAlpha(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const plat::RECT* clip)
 {
     return TileWith(Tile::Alpha, x, y, w, h, src, srcX, srcY, srcW, srcH, alpha, clip);
 }
 
-int Image32::TileAdd(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const RECT* clip)
+int Image32::TileAdd(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const plat::RECT* clip)
 {
     return TileWith(Tile::Add, x, y, w, h, src, srcX, srcY, srcW, srcH, alpha, clip);
 }
 
-int Image32::TileSub(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const RECT* clip)
+int Image32::TileSub(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const plat::RECT* clip)
 {
     return TileWith(Tile::Sub, x, y, w, h, src, srcX, srcY, srcW, srcH, alpha, clip);
 }
 
-int Image32::TileMul(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const RECT* clip)
+int Image32::TileMul(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const plat::RECT* clip)
 {
     return TileWith(Tile::Mul, x, y, w, h, src, srcX, srcY, srcW, srcH, alpha, clip);
 }

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/render/RenderTypes.h"
+#include "platform/Types.h"
 
 // The largest pixel block an image may have (256 MiB): no caller comes near
 // it, and a hostile file cannot make the program allocate more.
@@ -70,10 +70,10 @@ public:
 
     // Tiles src's region (srcX, srcY, srcW, srcH) over (x, y, w, h), cut to
     // clip when given. An empty area or an empty source region answers 0.
-    int TileAlpha(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const RECT* clip);
-    int TileAdd(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const RECT* clip);
-    int TileSub(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const RECT* clip);
-    int TileMul(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const RECT* clip);
+    int TileAlpha(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const plat::RECT* clip);
+    int TileAdd(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const plat::RECT* clip);
+    int TileSub(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const plat::RECT* clip);
+    int TileMul(int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const plat::RECT* clip);
 
     // Copies width x |height| pixels (32-bit as they are, 24-bit as opaque)
     // into the top-left; with flip the source rows are taken bottom first.
@@ -99,7 +99,7 @@ public:
 
 private:
     enum class Tile { Alpha, Add, Sub, Mul };
-    int TileWith(Tile mode, int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const RECT* clip);
+    int TileWith(Tile mode, int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha, const plat::RECT* clip);
     template <class Row>
     int BlitRows(int dstX, int dstY, const Image32* src, int srcX, int srcY, int w, int h, Row row);
 };

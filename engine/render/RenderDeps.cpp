@@ -2,23 +2,28 @@
 #include "engine/render/RenderDeps.h"
 
 #include <cstdlib>
-#include <mutex>
+#include <string>
 
-struct PoolLock::Impl {
-    std::mutex mutex;
-};
+#include "platform/Files.h"
 
-PoolLock::PoolLock() : m_pImpl(std::make_unique<Impl>()) {}
-PoolLock::~PoolLock() = default;
-void PoolLock::Enter() { m_pImpl->mutex.lock(); }
-void PoolLock::Leave() { m_pImpl->mutex.unlock(); }
+namespace {
+
+// Windows paths inside, the Linux file at the boundary.
+FILE* Open(const char* path, const char* mode)
+{
+    if (!path) return nullptr;
+    std::string native = plat::ToNativePath(path);
+    return native.empty() ? nullptr : std::fopen(native.c_str(), mode);
+}
+
+} // namespace
 
 void RenderLogInfo(const char* text) { std::fprintf(stderr, "%s\n", text); }
 
 void* RenderLoadFile(const char* path, unsigned* size)
 {
-    if (!path || !size) return nullptr;
-    FILE* f = std::fopen(path, "rb");
+    if (!size) return nullptr;
+    FILE* f = Open(path, "rb");
     if (!f) return nullptr;
     void* out = nullptr;
     if (std::fseek(f, 0, SEEK_END) == 0) {
@@ -39,4 +44,4 @@ void* RenderLoadFile(const char* path, unsigned* size)
 
 void RenderFreeFile(void* data) { std::free(data); }
 
-FILE* RenderOpenForWrite(const char* path) { return path ? std::fopen(path, "wb") : nullptr; }
+FILE* RenderOpenForWrite(const char* path) { return Open(path, "wb"); }

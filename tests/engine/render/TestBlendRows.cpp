@@ -67,7 +67,7 @@ struct NamedOp {
 
 const std::vector<NamedOp>& Ops()
 {
-    static const RECT kClip = {3, 1, 40, 9};
+    static const plat::RECT kClip = {3, 1, 40, 9};
     static const std::vector<NamedOp> ops = {
         {"FillRect", [](Image32& d, const Image32&, int x, int y, int, int, int w, int h, uint32_t c) { return d.FillRect(x, y, w, h, c); }},
         {"BlendFillRect", [](Image32& d, const Image32&, int x, int y, int, int, int w, int h, uint32_t c) { return d.BlendFillRect(x, y, w, h, c); }},

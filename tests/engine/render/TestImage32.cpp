@@ -246,14 +246,14 @@ TEST(Image32, tile_with_clip_keeps_tile_phase)
     auto psrc = Numbered(10, 10);
     Image32& src = *psrc;
     Image32 dst(30, 12, 0);
-    RECT clip = {7, 2, 14, 5};
+    plat::RECT clip = {7, 2, 14, 5};
     EXPECT_EQ(dst.TileAlpha(0, 0, 25, 10, &src, 0, 0, 10, 10, 255, &clip), 1);
     for (int x = 0; x < 30; ++x) {
         uint32_t want = x >= 7 && x < 14 ? 0xFF000300u | uint32_t(x % 10) : 0;
         EXPECT_EQ(dst.Row(3)[x], want) << x;
     }
     EXPECT_EQ(dst.Row(1)[8], 0u);
-    RECT away = {40, 40, 50, 50};
+    plat::RECT away = {40, 40, 50, 50};
     EXPECT_EQ(dst.TileAlpha(0, 0, 25, 10, &src, 0, 0, 10, 10, 255, &away), 0);
 }
 
@@ -262,7 +262,7 @@ TEST(Image32, tile_refuses_empty_regions_and_alpha_zero_draws_nothing)
     auto psrc = Numbered(4, 4);
     Image32& src = *psrc;
     Image32 dst(8, 8, 0);
-    using TileFn = int (Image32::*)(int, int, int, int, const Image32*, int, int, int, int, int, const RECT*);
+    using TileFn = int (Image32::*)(int, int, int, int, const Image32*, int, int, int, int, int, const plat::RECT*);
     for (TileFn f : {&Image32::TileAlpha, &Image32::TileAdd, &Image32::TileSub, &Image32::TileMul}) {
         EXPECT_EQ((dst.*f)(0, 0, 8, 8, &src, 0, 0, 0, 4, 255, nullptr), 0);
         EXPECT_EQ((dst.*f)(0, 0, 8, 8, &src, 0, 0, 4, 0, 255, nullptr), 0);

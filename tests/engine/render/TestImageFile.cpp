@@ -22,6 +22,7 @@
 #include "engine/render/Image32.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -46,17 +47,18 @@ protected:
 
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
-    std::string Path(const char* name) const { return (m_dir / name).string(); }
+    // The engine takes Windows paths; the files lie in a Linux folder.
+    std::string Path(const char* name) const { return plat::FromNativePath((m_dir / name).string().c_str()); }
 
     static Bytes Read(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(plat::ToNativePath(path.c_str()), std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
     static void Write(const std::string& path, const Bytes& b)
     {
-        std::ofstream out(path, std::ios::binary);
+        std::ofstream out(plat::ToNativePath(path.c_str()), std::ios::binary);
         out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     }
 
