@@ -39,6 +39,8 @@ constexpr int kStreamChunkFrames = 4096;
 constexpr int kDeviceBufferFrames = 1024;
 constexpr std::uint32_t kMinFrequency = 100;
 constexpr std::uint32_t kMaxFrequency = 1000000;
+constexpr std::uint64_t kNoLength = ~std::uint64_t{0};
+constexpr std::uint32_t kNoData = ~0u;
 
 enum class Format { U8, S16, F32 };
 
@@ -171,9 +173,16 @@ Library& Lib() {
   return lib;
 }
 
+// Ends the audio subsystem; SDL as a whole only when nothing else of the
+// process uses it (its hints live until then).
+void QuitAudio() {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 void CloseDevice(SDL_AudioDeviceID device) {
   if (device != 0) SDL_CloseAudioDevice(device);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  QuitAudio();
 }
 
 // Unloading the library with a device still open would leave SDL's audio
@@ -303,6 +312,17 @@ Handle NewSampleChannel(Library& lib, Handle sh, Sample& s, std::size_t slot) {
   return h;
 }
 
+// Runs f(library, channel) under the lock; a handle that is no channel
+// answers fail.
+template <typename T, typename F>
+T OnChannel(Handle h, T fail, F&& f) {
+  Library& lib = Lib();
+  std::lock_guard<std::mutex> g(lib.lock);
+  Channel* ch = lib.FindChannel(h);
+  if (ch == nullptr) return Fail(kErrorHandle, fail);
+  return f(lib, *ch);
+}
+
 }  // namespace
 }  // namespace snd
 
@@ -326,7 +346,10 @@ SND_EXPORT int BASS_Init(int device, std::uint32_t freq, std::uint32_t, void*, c
     return Ok(1);
   }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(kErrorDriver, 0);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    QuitAudio();
+    return Fail(kErrorDriver, 0);
+  }
   SDL_AudioSpec want{};
   want.freq = static_cast<int>(freq);
   want.format = AUDIO_S16SYS;
@@ -337,7 +360,7 @@ SND_EXPORT int BASS_Init(int device, std::uint32_t freq, std::uint32_t, void*, c
   // No changes allowed: SDL converts to whatever the hardware takes.
   SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (dev == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    QuitAudio();
     return Fail(kErrorDriver, 0);
   }
   lib.device = dev;
@@ -546,124 +569,103 @@ SND_EXPORT int BASS_StreamFree(Handle stream) {
 }
 
 SND_EXPORT int BASS_ChannelGetInfo(Handle channel, ChannelInfo* info) {
-  Library& lib = Lib();
-  std::lock_guard<std::mutex> g(lib.lock);
-  Channel* ch = lib.FindChannel(channel);
-  if (ch == nullptr) return Fail(kErrorHandle, 0);
-  if (info == nullptr) return Fail(kErrorParam, 0);
-  std::uint32_t origres = ch->sample ? ch->sample->origres : static_cast<std::uint32_t>(ch->stream->decoder->Bits());
-  *info = ChannelInfo{ch->defaultFreq, ch->chans, ch->flags, ch->type, origres};
-  return Ok(1);
+  return OnChannel(channel, 0, [&](Library&, Channel& ch) {
+    if (info == nullptr) return Fail(kErrorParam, 0);
+    auto origres = ch.sample ? ch.sample->origres : static_cast<std::uint32_t>(ch.stream->decoder->Bits());
+    *info = ChannelInfo{ch.defaultFreq, ch.chans, ch.flags, ch.type, origres};
+    return Ok(1);
+  });
 }
 
 SND_EXPORT std::uint64_t BASS_ChannelGetLength(Handle channel) {
-  Library& lib = Lib();
-  std::lock_guard<std::mutex> g(lib.lock);
-  Channel* ch = lib.FindChannel(channel);
-  if (ch == nullptr) return Fail(kErrorHandle, ~std::uint64_t{0});
-  if (ch->sample != nullptr) return Ok(static_cast<std::uint64_t>(ch->sample->data.size()));
-  std::int64_t frames = ch->stream->decoder->Frames();
-  if (frames < 0) return Fail(kErrorFileForm, ~std::uint64_t{0});
-  return Ok(static_cast<std::uint64_t>(frames) * ch->chans * BytesOf(ch->stream->format));
+  return OnChannel(channel, kNoLength, [&](Library&, Channel& ch) {
+    if (ch.sample != nullptr) return Ok(static_cast<std::uint64_t>(ch.sample->data.size()));
+    std::int64_t frames = ch.stream->decoder->Frames();
+    if (frames < 0) return Fail(kErrorFileForm, kNoLength);
+    return Ok(static_cast<std::uint64_t>(frames) * ch.chans * BytesOf(ch.stream->format));
+  });
 }
 
 SND_EXPORT std::uint64_t BASS_ChannelGetPosition(Handle channel) {
-  Library& lib = Lib();
-  std::lock_guard<std::mutex> g(lib.lock);
-  Channel* ch = lib.FindChannel(channel);
-  if (ch == nullptr) return Fail(kErrorHandle, ~std::uint64_t{0});
-  Format f = ch->sample ? ch->sample->format : ch->stream->format;
-  return Ok(static_cast<std::uint64_t>(ch->pos) * ch->chans * BytesOf(f));
+  return OnChannel(channel, kNoLength, [&](Library&, Channel& ch) {
+    Format f = ch.sample ? ch.sample->format : ch.stream->format;
+    return Ok(static_cast<std::uint64_t>(ch.pos) * ch.chans * BytesOf(f));
+  });
 }
 
 SND_EXPORT std::uint32_t BASS_ChannelGetData(Handle channel, void* buffer, std::uint32_t length) {
-  Library& lib = Lib();
-  std::lock_guard<std::mutex> g(lib.lock);
-  Channel* ch = lib.FindChannel(channel);
-  if (ch == nullptr) return Fail(kErrorHandle, ~0u);
-  // Only a decoding stream hands out its data; played channels belong to the mixer.
-  if (!ch->stream || !(ch->flags & kFlagDecodeOnly)) return Fail(kErrorNoChannel, ~0u);
-  if (buffer == nullptr) return Fail(kErrorParam, ~0u);
-  Stream& s = *ch->stream;
-  std::uint32_t bytes = BytesOf(s.format);
-  std::int64_t frames = length / (ch->chans * bytes);
-  auto* out = static_cast<std::uint8_t*>(buffer);
-  std::vector<float> buf(static_cast<std::size_t>(kStreamChunkFrames) * ch->chans);
-  std::int64_t done = 0;
-  while (done < frames) {
-    std::int64_t got = s.decoder->Read(buf.data(), std::min<std::int64_t>(frames - done, kStreamChunkFrames));
-    if (got == 0) break;
-    for (std::int64_t i = 0; i < got * ch->chans; ++i) Store(buf[i], out + (done * ch->chans + i) * bytes, s.format);
-    done += got;
-  }
-  ch->pos += static_cast<double>(done);
-  if (done == 0 && frames > 0) return Fail(kErrorEnded, ~0u);
-  return Ok(static_cast<std::uint32_t>(done * ch->chans * bytes));
+  return OnChannel(channel, kNoData, [&](Library&, Channel& ch) {
+    // Only a decoding stream hands out its data; played channels belong to the mixer.
+    if (!ch.stream || !(ch.flags & kFlagDecodeOnly)) return Fail(kErrorNoChannel, kNoData);
+    if (buffer == nullptr) return Fail(kErrorParam, kNoData);
+    Stream& s = *ch.stream;
+    std::uint32_t bytes = BytesOf(s.format);
+    std::int64_t frames = length / (ch.chans * bytes);
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::vector<float> buf(static_cast<std::size_t>(kStreamChunkFrames) * ch.chans);
+    std::int64_t done = 0;
+    while (done < frames) {
+      std::int64_t got = s.decoder->Read(buf.data(), std::min<std::int64_t>(frames - done, kStreamChunkFrames));
+      if (got == 0) break;
+      for (std::int64_t i = 0; i < got * ch.chans; ++i) Store(buf[i], out + (done * ch.chans + i) * bytes, s.format);
+      done += got;
+    }
+    ch.pos += static_cast<double>(done);
+    if (done == 0 && frames > 0) return Fail(kErrorEnded, kNoData);
+    return Ok(static_cast<std::uint32_t>(done * ch.chans * bytes));
+  });
 }
 
 SND_EXPORT int BASS_ChannelSetAttributes(Handle channel, int freq, int volume, int pan) {
-  Library& lib = Lib();
-  std::lock_guard<std::mutex> g(lib.lock);
-  Channel* ch = lib.FindChannel(channel);
-  if (ch == nullptr) return Fail(kErrorHandle, 0);
-  if (freq == 0) {
-    ch->freq = ch->defaultFreq;
-  } else if (freq != kKeepFrequency) {
-    ch->freq = static_cast<std::uint32_t>(std::clamp<long>(freq, kMinFrequency, kMaxFrequency));
-  }
-  if (volume != kKeepVolume) ch->volume = static_cast<std::uint32_t>(std::clamp(volume, 0, 100));
-  if (pan != kKeepPan) ch->pan = std::clamp(pan, -100, 100);
-  return Ok(1);
+  return OnChannel(channel, 0, [&](Library&, Channel& ch) {
+    if (freq == 0) {
+      ch.freq = ch.defaultFreq;
+    } else if (freq != kKeepFrequency) {
+      ch.freq = static_cast<std::uint32_t>(std::clamp<long>(freq, kMinFrequency, kMaxFrequency));
+    }
+    if (volume != kKeepVolume) ch.volume = static_cast<std::uint32_t>(std::clamp(volume, 0, 100));
+    if (pan != kKeepPan) ch.pan = std::clamp(pan, -100, 100);
+    return Ok(1);
+  });
 }
 
 SND_EXPORT int BASS_ChannelGetAttributes(Handle channel, std::uint32_t* freq, std::uint32_t* volume, int* pan) {
-  Library& lib = Lib();
-  std::lock_guard<std::mutex> g(lib.lock);
-  Channel* ch = lib.FindChannel(channel);
-  if (ch == nullptr) return Fail(kErrorHandle, 0);
-  if (freq) *freq = ch->freq;
-  if (volume) *volume = ch->volume;
-  if (pan) *pan = ch->pan;
-  return Ok(1);
+  return OnChannel(channel, 0, [&](Library&, Channel& ch) {
+    if (freq) *freq = ch.freq;
+    if (volume) *volume = ch.volume;
+    if (pan) *pan = ch.pan;
+    return Ok(1);
+  });
 }
 
 SND_EXPORT int BASS_ChannelSetFlags(Handle channel, std::uint32_t flags) {
-  Library& lib = Lib();
-  std::lock_guard<std::mutex> g(lib.lock);
-  Channel* ch = lib.FindChannel(channel);
-  if (ch == nullptr) return Fail(kErrorHandle, 0);
-  ch->flags = (ch->flags & ~kFlagLoop) | (flags & kFlagLoop);
-  return Ok(1);
+  return OnChannel(channel, 0, [&](Library&, Channel& ch) {
+    ch.flags = (ch.flags & ~kFlagLoop) | (flags & kFlagLoop);
+    return Ok(1);
+  });
 }
 
 SND_EXPORT int BASS_ChannelPlay(Handle channel, int restart) {
-  Library& lib = Lib();
-  std::lock_guard<std::mutex> g(lib.lock);
-  Channel* ch = lib.FindChannel(channel);
-  if (ch == nullptr) return Fail(kErrorHandle, 0);
-  if (ch->flags & kFlagDecodeOnly) return Fail(kErrorDecode, 0);
-  if (!lib.output) return Fail(kErrorNoOutput, 0);
-  if (restart || (ch->sample != nullptr && !ch->playing)) {
-    ch->pos = 0.0;
-    if (ch->stream) RewindStream(*ch->stream);
-  }
-  ch->playing = true;
-  return Ok(1);
+  return OnChannel(channel, 0, [&](Library& lib, Channel& ch) {
+    if (ch.flags & kFlagDecodeOnly) return Fail(kErrorDecode, 0);
+    if (!lib.output) return Fail(kErrorNoOutput, 0);
+    // A sample's playback that has ended starts again from the beginning.
+    if (restart || (ch.sample != nullptr && !ch.playing)) {
+      ch.pos = 0.0;
+      if (ch.stream) RewindStream(*ch.stream);
+    }
+    ch.playing = true;
+    return Ok(1);
+  });
 }
 
 SND_EXPORT int BASS_ChannelStop(Handle channel) {
-  Library& lib = Lib();
-  std::lock_guard<std::mutex> g(lib.lock);
-  Channel* ch = lib.FindChannel(channel);
-  if (ch == nullptr) return Fail(kErrorHandle, 0);
-  ch->playing = false;
-  return Ok(1);
+  return OnChannel(channel, 0, [&](Library&, Channel& ch) {
+    ch.playing = false;
+    return Ok(1);
+  });
 }
 
 SND_EXPORT std::uint32_t BASS_ChannelIsActive(Handle channel) {
-  Library& lib = Lib();
-  std::lock_guard<std::mutex> g(lib.lock);
-  Channel* ch = lib.FindChannel(channel);
-  if (ch == nullptr) return Fail(kErrorHandle, kStopped);
-  return Ok(ch->playing ? kPlaying : kStopped);
+  return OnChannel(channel, kStopped, [&](Library&, Channel& ch) { return Ok(ch.playing ? kPlaying : kStopped); });
 }
