@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/net/CommandRecords.h"
+#include "game/GameMessages.h"
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -21,6 +24,46 @@ void Seed(const char* target, const std::string& name, const Bytes& bytes)
     }
 }
 
+Bytes Written(void (*write)(PacketStream&))
+{
+    Bytes buffer(kMaxReceivedPayload);
+    PacketStream ps;
+    ps.InitWrite(buffer.data(), buffer.size());
+    write(ps);
+    buffer.resize(ps.Consumed());
+    return buffer;
+}
+
+Bytes Tagged(uint8_t tag, const Bytes& payload)
+{
+    Bytes out{tag};
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+void CommandSeeds()
+{
+    for (uint8_t reader = 0; reader < 12; ++reader)
+        for (size_t n : {0u, 16u, 300u})
+            Seed("commands", "zero-" + std::to_string(reader) + "-" + std::to_string(n), Tagged(reader, Bytes(n)));
+    Seed("commands", "chat", Tagged(3, Written([](PacketStream& ps) {
+             WriteChatRecord(ps, 1, 0xFF00FF00u, 7, 8, "hello");
+         })));
+    Seed("commands", "game", Tagged(9, Written([](PacketStream& ps) {
+             const uint8_t data[4] = {1, 2, 3, 4};
+             WriteGameMessage(ps, GM_TRUST, data, sizeof data);
+         })));
+}
+
+template <typename Msg>
+void GameMessageSeed(const char* name)
+{
+    Msg msg{};
+    Bytes out(Msg::kLength);
+    EncodeGameMessage(msg, out.data());
+    Seed("game_messages", name, out);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -30,6 +73,9 @@ int main(int argc, char** argv)
         return 2;
     }
     g_root = argv[1];
-    (void)Seed;
+    CommandSeeds();
+#define KV_SEED_ONE(Msg) GameMessageSeed<Msg>(#Msg);
+    KV_FOR_EACH_GAME_MESSAGE(KV_SEED_ONE)
+#undef KV_SEED_ONE
     return 0;
 }
