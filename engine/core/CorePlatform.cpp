@@ -1,104 +1,142 @@
-// TEMPORARY stand-in until the platform layer lands (replaced before landing).
+// The engine core's platform services over the platform layer.
 #include "engine/core/CorePlatform.h"
 
+#include <algorithm>
 
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <mutex>
-#include <strings.h>
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/Modules.h"
+#include "platform/System.h"
 
 namespace core_platform {
 
-static std::string ToHost(const char* p)
+plat::HMODULE ProgramModule()
 {
-    std::string s(p);
-    if (s.size() >= 2 && (s[0] == 'Z' || s[0] == 'z') && s[1] == ':') s.erase(0, 2);
-    for (char& c : s) if (c == '\\') c = '/';
-    std::filesystem::path out = s.size() && s[0] == '/' ? std::filesystem::path("/") : std::filesystem::path(".");
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t j = s.find('/', i);
-        if (j == std::string::npos) j = s.size();
-        std::string part = s.substr(i, j - i);
-        i = j + 1;
-        if (part.empty()) continue;
-        std::error_code ec;
-        if (!std::filesystem::exists(out / part, ec)) {
-            for (auto& e : std::filesystem::directory_iterator(out, ec)) {
-                std::string n = e.path().filename().string();
-                if (strcasecmp(n.c_str(), part.c_str()) == 0) { part = n; break; }
-            }
-        }
-        out /= part;
-    }
-    return out.string();
+    return plat::GetModuleHandleA(nullptr);
 }
 
-void* ProgramModule() { return reinterpret_cast<void*>(1); }
-std::string ModuleFileName(void*)
+std::string ModuleFileName(plat::HMODULE module)
 {
-    std::string p = std::filesystem::read_symlink("/proc/self/exe").string();
-    for (char& c : p) if (c == '/') c = '\\';
-    return "Z:" + p;
+    char path[plat::MAX_PATH * 2];
+    plat::DWORD n = plat::GetModuleFileNameA(module, path, sizeof path);
+    if (n == 0 || n >= sizeof path) return std::string();
+    return std::string(path, n);
 }
+
 bool IsDirectory(const char* path)
 {
-    std::error_code ec;
-    return std::filesystem::is_directory(ToHost(path), ec);
+    return path && *path && plat::DirectoryExists(path);
 }
+
 uint32_t TickCount()
 {
-    return static_cast<uint32_t>(std::time(nullptr) * 1000);
+    return plat::GetTickCount();
 }
+
 LocalTime Now()
 {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    plat::SYSTEMTIME st{};
+    plat::GetLocalTime(&st);
+    return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
 }
+
 FileHandle OpenForRead(const char* path)
 {
-    std::FILE* f = std::fopen(ToHost(path).c_str(), "rb");
-    return f ? reinterpret_cast<FileHandle>(f) : kNoFile;
+    return plat::CreateFileA(path, plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr, plat::OPEN_EXISTING,
+                             plat::FILE_FLAG_RANDOM_ACCESS, nullptr);
 }
+
 FileHandle CreateForWrite(const char* path)
 {
-    std::FILE* f = std::fopen(ToHost(path).c_str(), "wb");
-    return f ? reinterpret_cast<FileHandle>(f) : kNoFile;
+    return plat::CreateFileA(path, plat::GENERIC_WRITE, plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE, nullptr,
+                             plat::CREATE_ALWAYS, plat::FILE_ATTRIBUTE_NORMAL, nullptr);
 }
+
 FileHandle OpenForReadWrite(const char* path)
 {
-    std::FILE* f = std::fopen(ToHost(path).c_str(), "r+b");
-    return f ? reinterpret_cast<FileHandle>(f) : kNoFile;
+    return plat::CreateFileA(path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ, nullptr,
+                             plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, nullptr);
 }
+
 int64_t SeekFile(FileHandle file, int64_t offset, int origin)
 {
-    std::FILE* f = reinterpret_cast<std::FILE*>(file);
-    if (std::fseek(f, offset, origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END) != 0) return -1;
-    return std::ftell(f);
+    plat::LONG high = static_cast<plat::LONG>(offset >> 32);
+    plat::DWORD method = origin == 0 ? plat::FILE_BEGIN : origin == 1 ? plat::FILE_CURRENT : plat::FILE_END;
+    plat::SetLastError(plat::ERROR_SUCCESS);
+    plat::DWORD low = plat::SetFilePointer(file, static_cast<plat::LONG>(offset & 0xFFFFFFFF), &high, method);
+    if (low == plat::INVALID_SET_FILE_POINTER && plat::GetLastError() != plat::ERROR_SUCCESS) return -1;
+    return (static_cast<int64_t>(high) << 32) | low;
 }
+
 int64_t FileSize(FileHandle file)
 {
-    std::FILE* f = reinterpret_cast<std::FILE*>(file);
-    long pos = std::ftell(f);
-    std::fseek(f, 0, SEEK_END);
-    long size = std::ftell(f);
-    std::fseek(f, pos, SEEK_SET);
-    return size;
+    std::int64_t size = 0;
+    return plat::GetFileSizeEx(file, &size) ? size : -1;
 }
-size_t ReadFile(FileHandle file, void* buffer, size_t size) { return std::fread(buffer, 1, size, reinterpret_cast<std::FILE*>(file)); }
-size_t WriteFile(FileHandle file, const void* buffer, size_t size) { return std::fwrite(buffer, 1, size, reinterpret_cast<std::FILE*>(file)); }
-bool FlushFile(FileHandle file) { return std::fflush(reinterpret_cast<std::FILE*>(file)) == 0; }
-void CloseFile(FileHandle file) { std::fclose(reinterpret_cast<std::FILE*>(file)); }
-FileHandle ConsoleOutput() { return reinterpret_cast<FileHandle>(stdout); }
-Lock::Lock() : m_impl(new std::recursive_mutex) {}
-Lock::~Lock() { delete static_cast<std::recursive_mutex*>(m_impl); }
-void Lock::Enter() { static_cast<std::recursive_mutex*>(m_impl)->lock(); }
-void Lock::Leave() { static_cast<std::recursive_mutex*>(m_impl)->unlock(); }
-int ShowBox(const char*, const char*, BoxStyle style) { return style == BOX_STYLE_YES_NO_ERROR ? BOX_NO : BOX_OK; }
-void ExitProcess(int code) { std::exit(code); }
+
+size_t ReadFile(FileHandle file, void* buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        plat::DWORD chunk = static_cast<plat::DWORD>(std::min<size_t>(size - done, 1u << 30));
+        plat::DWORD got = 0;
+        if (!plat::ReadFile(file, static_cast<char*>(buffer) + done, chunk, &got, nullptr) || got == 0) break;
+        done += got;
+    }
+    return done;
+}
+
+size_t WriteFile(FileHandle file, const void* buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        plat::DWORD chunk = static_cast<plat::DWORD>(std::min<size_t>(size - done, 1u << 30));
+        plat::DWORD put = 0;
+        if (!plat::WriteFile(file, static_cast<const char*>(buffer) + done, chunk, &put, nullptr) || put == 0) break;
+        done += put;
+    }
+    return done;
+}
+
+bool FlushFile(FileHandle file)
+{
+    return plat::FlushFileBuffers(file) != 0;
+}
+
+void CloseFile(FileHandle file)
+{
+    if (file != kNoFile) plat::CloseHandle(file);
+}
+
+FileHandle ConsoleOutput()
+{
+    // The platform layer offers no console.
+    return kNoFile;
+}
+
+int ShowBox(const char* text, const char* caption, BoxStyle style)
+{
+    plat::UINT type = plat::MB_OK;
+    switch (style) {
+    case BOX_STYLE_OK_ERROR:
+        type = plat::MB_OK | plat::MB_ICONERROR;
+        break;
+    case BOX_STYLE_OK_WARNING:
+        type = plat::MB_OK | plat::MB_ICONWARNING;
+        break;
+    case BOX_STYLE_OK:
+        type = plat::MB_OK;
+        break;
+    case BOX_STYLE_YES_NO_ERROR:
+        type = plat::MB_YESNO | plat::MB_ICONERROR;
+        break;
+    }
+    return plat::MessageBoxA(nullptr, text, caption, type);
+}
+
+void ExitProcess(int code)
+{
+    plat::ExitProcess(static_cast<plat::UINT>(code));
+}
 
 } // namespace core_platform

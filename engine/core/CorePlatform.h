@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Threads.h"
+#include "platform/Types.h"
+
 namespace core_platform {
 
 // The program's own module.
-void* ProgramModule();
+plat::HMODULE ProgramModule();
 // The module's file path in the platform's form (drive, '\'); "" when unknown.
-std::string ModuleFileName(void* module);
+std::string ModuleFileName(plat::HMODULE module);
 bool IsDirectory(const char* path);
 uint32_t TickCount();
 
@@ -27,9 +30,9 @@ struct LocalTime {
 };
 LocalTime Now();
 
-// An open file: -1 for none.
-using FileHandle = intptr_t;
-constexpr FileHandle kNoFile = -1;
+// An open file; kNoFile for none.
+using FileHandle = plat::HANDLE;
+inline FileHandle const kNoFile = plat::INVALID_HANDLE_VALUE;
 // Existing file, shared reading.
 FileHandle OpenForRead(const char* path);
 // Created anew (an existing file is truncated), for writing.
@@ -51,15 +54,15 @@ FileHandle ConsoleOutput();
 // A re-entrant lock.
 class Lock {
 public:
-    Lock();
-    ~Lock();
+    Lock() { plat::InitializeCriticalSection(&m_cs); }
+    ~Lock() { plat::DeleteCriticalSection(&m_cs); }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
-    void Enter();
-    void Leave();
+    void Enter() { plat::EnterCriticalSection(&m_cs); }
+    void Leave() { plat::LeaveCriticalSection(&m_cs); }
 
 private:
-    void* m_impl;
+    plat::CRITICAL_SECTION m_cs;
 };
 
 // Message boxes: the answers.

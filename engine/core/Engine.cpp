@@ -12,7 +12,7 @@
 namespace {
 
 struct ContextState {
-    void* instance = nullptr;
+    plat::HINSTANCE instance = nullptr;
     std::string moduleDirectory;
     std::string otherModuleDirectory;
     char pathResult[MAX_PATH_CHARS] = {};
@@ -72,7 +72,7 @@ const EngineServices& GetEngineServices()
     return Context().services;
 }
 
-int EngineInit(int version, void* instance, EngineInitParams* params, const char* startText)
+int EngineInit(int version, plat::HINSTANCE instance, EngineInitParams* params, const char* startText)
 {
     if (version != ENGINE_VERSION) return 0;
     ContextState& ctx = Context();
@@ -122,12 +122,12 @@ int EngineRelease(const char* endText)
     return 1;
 }
 
-void* GetEngineInstance()
+plat::HINSTANCE GetEngineInstance()
 {
     return Context().instance;
 }
 
-const char* GetModuleDirectory(void* module)
+const char* GetModuleDirectory(plat::HMODULE module)
 {
     ContextState& ctx = Context();
     if (!module) return ctx.moduleDirectory.c_str();

@@ -9,8 +9,7 @@
 #include <cstddef>
 
 #include "engine/core/MemoryBuffer.h"
-
-class Logger;
+#include "platform/Types.h"
 
 // The interface number EngineInit requires: 2.9.422.
 constexpr int ENGINE_VERSION = 0x20901A6;
@@ -53,17 +52,17 @@ const EngineServices& GetEngineServices();
 // module. Opens the log (unless the no-log flag), logs startText and the
 // version, builds the handle pools, loads the sound module, calls the network
 // hook and seeds the random numbers. 1 or 0.
-int EngineInit(int version, void* instance, EngineInitParams* params, const char* startText);
+int EngineInit(int version, plat::HINSTANCE instance, EngineInitParams* params, const char* startText);
 
 // Logs endText, detaches every pack, shuts the sound module down and closes
 // the log. Always 1.
 int EngineRelease(const char* endText);
 
-void* GetEngineInstance();
+plat::HINSTANCE GetEngineInstance();
 
 // null: the engine's module directory (with a trailing '\'); another module:
 // its directory, in a buffer valid until the next such call.
-const char* GetModuleDirectory(void* module);
+const char* GetModuleDirectory(plat::HMODULE module);
 
 // The resource directory ("" for none).
 const char* GetResourceDirectory();

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ZipReader.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -200,8 +201,59 @@ bool IsContainedEntryName(const char* name)
     return true;
 }
 
+namespace {
+
+struct FileSearch {
+    plat::HANDLE find = plat::INVALID_HANDLE_VALUE;
+    plat::WIN32_FIND_DATAA data{};
+    char name[plat::MAX_PATH] = {};
+
+    void Close()
+    {
+        if (find != plat::INVALID_HANDLE_VALUE) plat::FindClose(find);
+        find = plat::INVALID_HANDLE_VALUE;
+    }
+};
+
+FileSearch& Search()
+{
+    static FileSearch search;
+    return search;
+}
+
+// From the entry in s.data on: the first that is not a directory, or null
+// (the search is closed then).
+const char* TakeFile(FileSearch& s)
+{
+    while (s.data.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) {
+        if (!plat::FindNextFileA(s.find, &s.data)) {
+            s.Close();
+            return nullptr;
+        }
+    }
+    std::memcpy(s.name, s.data.cFileName, sizeof s.name);
+    s.name[sizeof s.name - 1] = '\0';
+    return s.name;
+}
+
+} // namespace
+
 const char* FindFiles(const char* pattern)
 {
-    (void)pattern;
-    return nullptr; // FIXME: needs the platform's file search
+    FileSearch& s = Search();
+    if (pattern) {
+        s.Close();
+        char full[MAX_PATH_CHARS];
+        EngineContext::MakeResourcePath(full, pattern);
+        if (!full[0]) return nullptr;
+        s.find = plat::FindFirstFileA(full, &s.data);
+        if (s.find == plat::INVALID_HANDLE_VALUE) return nullptr;
+        return TakeFile(s);
+    }
+    if (s.find == plat::INVALID_HANDLE_VALUE) return nullptr;
+    if (!plat::FindNextFileA(s.find, &s.data)) {
+        s.Close();
+        return nullptr;
+    }
+    return TakeFile(s);
 }

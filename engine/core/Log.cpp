@@ -68,7 +68,7 @@ Logger::~Logger()
     std::free(m_buffers[1]);
 }
 
-int Logger::Open(void* module, const char* baseName, int namingMode, int flushEachLine, int console)
+int Logger::Open(plat::HMODULE module, const char* baseName, int namingMode, int flushEachLine, int console)
 {
     std::string modulePath = core_platform::ModuleFileName(module ? module : core_platform::ProgramModule());
     size_t slash = modulePath.find_last_of("\\/");
@@ -118,7 +118,7 @@ void Logger::MakeFileName(char* name, size_t size)
     }
 }
 
-void Logger::WriteOut(intptr_t handle, const char* data, size_t size, bool* failed)
+void Logger::WriteOut(plat::HANDLE handle, const char* data, size_t size, bool* failed)
 {
     // Text mode: each '\n' goes out as "\r\n".
     char chunk[8192];
@@ -176,7 +176,7 @@ int Logger::OpenNextFile()
     if (m_console) {
         m_consoleHandle = core_platform::ConsoleOutput();
         if (m_consoleHandle == core_platform::kNoFile) {
-            core_platform::ShowBox("无法获取控制台句柄!", "控制台", core_platform::BOX_STYLE_OK_ERROR);
+            core_platform::ShowBox("无法创建控制台窗口!", "控制台", core_platform::BOX_STYLE_OK_ERROR);
             return 0;
         }
     }

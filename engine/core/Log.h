@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Types.h"
+
 namespace core_platform {
 class Lock;
 }
@@ -53,7 +55,7 @@ public:
     // module: the program when null. baseName: the module file's name
     // without extension when null or empty. 1, or 0 when the first file (or
     // an asked-for console) cannot be made.
-    int Open(void* module, const char* baseName, int namingMode, int flushEachLine, int console);
+    int Open(plat::HMODULE module, const char* baseName, int namingMode, int flushEachLine, int console);
     void Write(int level, const char* text);
     void Flush();
     int OpenNextFile();
@@ -70,10 +72,10 @@ public:
 private:
     void SetTimeText();
     void MakeFileName(char* name, size_t size);
-    void WriteOut(intptr_t handle, const char* data, size_t size, bool* failed);
+    void WriteOut(plat::HANDLE handle, const char* data, size_t size, bool* failed);
 
-    intptr_t m_consoleHandle = -1;
-    intptr_t m_file = -1;
+    plat::HANDLE m_consoleHandle = plat::INVALID_HANDLE_VALUE;
+    plat::HANDLE m_file = plat::INVALID_HANDLE_VALUE;
     bool m_openedFirstFile = false;
     int m_namingMode = 0;
     int m_fileCounter = 0;
