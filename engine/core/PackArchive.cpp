@@ -18,6 +18,7 @@
 #include "engine/core/FileUtil.h"
 #include "engine/core/ZipCrypto.h"
 #include "engine/core/ZipData.h"
+#include "engine/core/ZipMemory.h"
 #include "engine/core/ZipReader.h"
 
 namespace {
@@ -64,7 +65,7 @@ public:
         m_memory.data = static_cast<const unsigned char*>(data);
         m_memory.size = size;
         m_memory.pos = 0;
-        zlib_filefunc64_def io = zipreader::MemoryFiles(&m_memory);
+        zlib_filefunc64_def io = zipmemory::Io(&m_memory);
         m_reader = unzOpen2_64("PackMemory", &io);
         return m_reader ? 1 : 0;
     }
@@ -210,7 +211,7 @@ private:
     unz_file_info64 m_info{};
     zipreader::EntryIndex m_index;
     std::unordered_set<std::string> m_written;
-    zipreader::MemorySource m_memory;
+    zipmemory::Block m_memory;
 };
 
 } // namespace

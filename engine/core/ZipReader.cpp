@@ -80,58 +80,6 @@ int ZCALLBACK FileError(voidpf, voidpf stream)
     return static_cast<PlatformStream*>(stream)->failed ? 1 : 0;
 }
 
-voidpf ZCALLBACK MemOpen(voidpf opaque, const void*, int mode)
-{
-    // The block is read-only: opening it for writing fails.
-    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
-    auto* src = static_cast<MemorySource*>(opaque);
-    src->pos = 0;
-    return src;
-}
-
-uLong ZCALLBACK MemRead(voidpf, voidpf stream, void* buf, uLong size)
-{
-    auto* src = static_cast<MemorySource*>(stream);
-    size_t left = src->pos < src->size ? src->size - src->pos : 0;
-    size_t n = std::min<size_t>(size, left);
-    std::memcpy(buf, src->data + src->pos, n);
-    src->pos += n;
-    return static_cast<uLong>(n);
-}
-
-uLong ZCALLBACK MemWrite(voidpf, voidpf, const void*, uLong)
-{
-    return 0;
-}
-
-ZPOS64_T ZCALLBACK MemTell(voidpf, voidpf stream)
-{
-    return static_cast<MemorySource*>(stream)->pos;
-}
-
-long ZCALLBACK MemSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto* src = static_cast<MemorySource*>(stream);
-    uint64_t base = 0;
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = src->pos;
-    else if (origin == ZLIB_FILEFUNC_SEEK_END) base = src->size;
-    else if (origin != ZLIB_FILEFUNC_SEEK_SET) return -1;
-    uint64_t target = base + offset;
-    if (target < base || target > src->size) return -1;
-    src->pos = static_cast<size_t>(target);
-    return 0;
-}
-
-int ZCALLBACK MemClose(voidpf, voidpf)
-{
-    return 0;
-}
-
-int ZCALLBACK MemError(voidpf, voidpf)
-{
-    return 0;
-}
-
 bool KnownMethod(const unz_file_info64& info)
 {
     return info.compression_method == 0 || info.compression_method == Z_DEFLATED;
@@ -172,20 +120,6 @@ zlib_filefunc64_def PlatformFiles()
     io.zseek64_file = FileSeek;
     io.zclose_file = FileClose;
     io.zerror_file = FileError;
-    return io;
-}
-
-zlib_filefunc64_def MemoryFiles(MemorySource* source)
-{
-    zlib_filefunc64_def io{};
-    io.zopen64_file = MemOpen;
-    io.zread_file = MemRead;
-    io.zwrite_file = MemWrite;
-    io.ztell64_file = MemTell;
-    io.zseek64_file = MemSeek;
-    io.zclose_file = MemClose;
-    io.zerror_file = MemError;
-    io.opaque = source;
     return io;
 }
 

@@ -19,14 +19,6 @@ constexpr uint64_t kMaxEntrySize = 256u * 1024u * 1024u;
 // minizip I/O over the platform's files (paths in the platform's form).
 zlib_filefunc64_def PlatformFiles();
 
-// A read-only block for minizip's memory I/O; kept alive by the caller.
-struct MemorySource {
-    const unsigned char* data = nullptr;
-    size_t size = 0;
-    size_t pos = 0;
-};
-zlib_filefunc64_def MemoryFiles(MemorySource* source);
-
 unzFile OpenReader(const char* path);
 
 // Upper case and '\': the form entry names are compared in.

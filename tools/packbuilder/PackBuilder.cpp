@@ -6,6 +6,7 @@
 
 #include "engine/core/ZipCrypto.h"
 #include "engine/core/ZipData.h"
+#include "engine/core/ZipMemory.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,67 +14,6 @@
 #include <algorithm>
 
 namespace kvtools {
-
-namespace {
-
-struct MemoryZip {
-    std::string bytes;
-    size_t pos = 0;
-};
-
-voidpf ZCALLBACK MemOpen(voidpf opaque, const void*, int)
-{
-    return opaque;
-}
-
-uLong ZCALLBACK MemRead(voidpf, voidpf stream, void* buf, uLong size)
-{
-    auto* z = static_cast<MemoryZip*>(stream);
-    if (z->pos >= z->bytes.size()) return 0;
-    size_t n = std::min<size_t>(size, z->bytes.size() - z->pos);
-    std::memcpy(buf, z->bytes.data() + z->pos, n);
-    z->pos += n;
-    return static_cast<uLong>(n);
-}
-
-uLong ZCALLBACK MemWrite(voidpf, voidpf stream, const void* buf, uLong size)
-{
-    auto* z = static_cast<MemoryZip*>(stream);
-    if (z->pos + size > z->bytes.size()) z->bytes.resize(z->pos + size);
-    std::memcpy(&z->bytes[z->pos], buf, size);
-    z->pos += size;
-    return size;
-}
-
-ZPOS64_T ZCALLBACK MemTell(voidpf, voidpf stream)
-{
-    return static_cast<MemoryZip*>(stream)->pos;
-}
-
-long ZCALLBACK MemSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto* z = static_cast<MemoryZip*>(stream);
-    ZPOS64_T base = 0;
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = z->pos;
-    else if (origin == ZLIB_FILEFUNC_SEEK_END) base = z->bytes.size();
-    else if (origin != ZLIB_FILEFUNC_SEEK_SET) return -1;
-    ZPOS64_T target = base + offset;
-    if (target > z->bytes.size()) return -1;
-    z->pos = static_cast<size_t>(target);
-    return 0;
-}
-
-int ZCALLBACK MemClose(voidpf, voidpf)
-{
-    return 0;
-}
-
-int ZCALLBACK MemError(voidpf, voidpf)
-{
-    return 0;
-}
-
-} // namespace
 
 PackBuilder& PackBuilder::SetPassword(std::string password)
 {
@@ -102,16 +42,10 @@ PackBuilder& PackBuilder::AddWithPassword(std::string name, std::string data, st
 
 std::string PackBuilder::Build() const
 {
-    MemoryZip mem;
-    zlib_filefunc64_def io{};
-    io.zopen64_file = MemOpen;
-    io.zread_file = MemRead;
-    io.zwrite_file = MemWrite;
-    io.ztell64_file = MemTell;
-    io.zseek64_file = MemSeek;
-    io.zclose_file = MemClose;
-    io.zerror_file = MemError;
-    io.opaque = &mem;
+    std::string bytes;
+    zipmemory::Block mem;
+    mem.out = &bytes;
+    zlib_filefunc64_def io = zipmemory::Io(&mem);
 
     zipFile zf = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &io);
     if (!zf) return std::string();
@@ -166,7 +100,7 @@ std::string PackBuilder::Build() const
         if (!ok) break;
     }
     if (zipClose(zf, m_comment.empty() ? nullptr : m_comment.c_str()) != ZIP_OK) ok = false;
-    return ok ? mem.bytes : std::string();
+    return ok ? bytes : std::string();
 }
 
 bool PackBuilder::WriteTo(const std::string& hostPath) const
