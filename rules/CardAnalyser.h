@@ -9,7 +9,6 @@
 // The operations that classify sort the bytes they are given in place.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -128,7 +127,6 @@ public:
     CardGroupList m_jokers;
 
 private:
-    void Collect510K(int minSuit, size_t limit, CardGroupList& out) const;
     void FindRuns(int per, uint8_t minKey, int lastCount, CardGroupList& out) const;
     void AppendBombsAndUp(CardGroupList& out) const;
     void AppendSevens(int minValue, CardGroupList& out) const;

@@ -1,0 +1,116 @@
+// Blocking loopback TCP for tools, over POSIX sockets.
+#include "platform/TcpSockets.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace plat {
+
+namespace {
+
+bool WaitReadable(int fd, int ms)
+{
+    pollfd p = {fd, POLLIN, 0};
+    while (true)
+    {
+        const int rc = ::poll(&p, 1, ms);
+        if (rc < 0 && errno == EINTR)
+            continue;
+        return rc > 0;
+    }
+}
+
+} // namespace
+
+TcpHandle TcpListenLoopback(uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 8) != 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+uint16_t TcpLocalPort(TcpHandle socket)
+{
+    sockaddr_in addr = {};
+    socklen_t len = sizeof addr;
+    if (socket < 0 || getsockname(socket, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        return 0;
+    return ntohs(addr.sin_port);
+}
+
+TcpHandle TcpAccept(TcpHandle listener, int ms)
+{
+    if (listener < 0 || !WaitReadable(listener, ms))
+        return -1;
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0)
+    {
+        const int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+    return fd;
+}
+
+bool TcpSendAll(TcpHandle socket, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        const ssize_t n = ::send(socket, p, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+long TcpReceive(TcpHandle socket, void* buffer, size_t size, int ms)
+{
+    if (socket < 0 || !WaitReadable(socket, ms))
+        return -1;
+    while (true)
+    {
+        const ssize_t n = ::recv(socket, buffer, size, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 ? -1 : static_cast<long>(n);
+    }
+}
+
+void TcpAbort(TcpHandle socket)
+{
+    if (socket < 0)
+        return;
+    linger l = {1, 0};
+    setsockopt(socket, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    ::close(socket);
+}
+
+void TcpClose(TcpHandle socket)
+{
+    if (socket >= 0)
+        ::close(socket);
+}
+
+} // namespace plat

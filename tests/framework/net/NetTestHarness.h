@@ -1,0 +1,210 @@
+// The pieces the connection tests share: the loaded network-link library,
+// a message pump for the test's thread (the user-interface thread of the
+// test), a connection that records what it reports, and a peer thread.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/net/GameServerConnection.h"
+#include "framework/net/NetLinkLibrary.h"
+#include "framework/net/PacketKeySettings.h"
+#include "framework/net/TestBytes.h"
+#include "tools/peer/ScriptedPeer.h"
+
+// Wakes the pump when the library announces events; the pump raises them
+// on the test's thread.
+class TestPump
+{
+public:
+    static void Notify(void* context)
+    {
+        auto* pump = static_cast<TestPump*>(context);
+        std::lock_guard<std::mutex> lock(pump->m_mutex);
+        pump->m_signalled = true;
+        pump->m_cv.notify_all();
+    }
+
+    // Pumps until pred holds; false after ms without it.
+    bool Until(NetLinkLibrary& lib, const std::function<bool()>& pred, int ms = 5000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (true)
+        {
+            lib.DispatchEvents();
+            if (pred())
+                return true;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            m_cv.wait_for(lock, std::chrono::milliseconds(5), [this] { return m_signalled; });
+            m_signalled = false;
+        }
+    }
+
+    // Pumps for ms whatever happens.
+    void For(NetLinkLibrary& lib, int ms)
+    {
+        Until(lib, [] { return false; }, ms);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_signalled = false;
+};
+
+// Records every report of the connection.
+class TestConnection : public GameServerConnection
+{
+public:
+    struct Handled
+    {
+        std::string what;
+        Bytes payload;
+    };
+    struct GameMessage
+    {
+        uint16_t id;
+        Bytes data;
+    };
+
+    std::thread::id uiThread = std::this_thread::get_id();
+    std::atomic<int> offThreadEvents{0};
+    std::vector<int> states;
+    std::vector<std::string> traces;
+    std::vector<ChatRecord> chats;
+    std::vector<GameMessage> games;
+    std::vector<Handled> handled;
+    std::vector<uint8_t> loginResults;
+    std::vector<std::string> errors;
+    int receiveEvents = 0;
+    LoginInfo login = {};
+    int clientVersion = 120090702;
+
+    void CheckThread()
+    {
+        if (std::this_thread::get_id() != uiThread)
+            ++offThreadEvents;
+    }
+
+    void OnSocketReceive(NetSocket* s, int error) override
+    {
+        CheckThread();
+        ++receiveEvents;
+        GameServerConnection::OnSocketReceive(s, error);
+    }
+    void OnSocketConnect(NetSocket* s, int error) override
+    {
+        CheckThread();
+        GameServerConnection::OnSocketConnect(s, error);
+    }
+    void OnSocketClose(NetSocket* s, int error) override
+    {
+        CheckThread();
+        GameServerConnection::OnSocketClose(s, error);
+    }
+    void OnConnectionState(int code) override { states.push_back(code); }
+    void GetClientVersion(int* out) override { *out = clientVersion; }
+    void GetLoginInfo(LoginInfo* out) override { *out = login; }
+    void OnLoginResult(uint8_t result) override { loginResults.push_back(result); }
+    void OnPrintErrorInfo(const char* format, ...) override { errors.push_back(format); }
+    void OnChatMessage(const ChatRecord& r) override { chats.push_back(r); }
+    void PacketFromServer(uint16_t id, const void* data, uint16_t size) override
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        games.push_back({id, Bytes(p, p + size)});
+    }
+    void OnPacketTrace(const char* name, uint16_t, const void*, int) override { traces.push_back(name); }
+
+    void Record(const char* what, const void* payload, int length)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(payload);
+        handled.push_back({what, Bytes(p, p + length)});
+    }
+    void OnPacketPopupMsgBox(const void* p, int n) override { Record("popup", p, n); }
+    void OnPacketRespVipKickUser(const void* p, int n) override
+    {
+        if (n == 0)
+            throw biosexception{1}; // an empty reply does not decode
+        Record("vipkick", p, n);
+    }
+    void OnPacketRespPlayerPropsData(const void* p, int n) override { Record("propsdata", p, n); }
+    void OnPacketRespUseProps(const void* p, int n) override { Record("useprops", p, n); }
+    void OnPacketRptAttUpdate(const void* p, int n) override { Record("attupdate", p, n); }
+    void OnPacketOtherTimeProps(const void* p, int n) override { Record("timeprops", p, n); }
+    void OnPacketHintUseProps(const void* p, int n) override { Record("hintuseprops", p, n); }
+    void OnPacketRspPlayerFaceFrame(const void* p, int n) override { Record("faceframe", p, n); }
+};
+
+// Loads "Netlink.dll" from the program's directory and installs a packet
+// key for each test.
+class NetFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedKeys = GetPacketKeySettings();
+        PacketKeySettings keys;
+        for (int i = 0; i < 32; ++i)
+            keys.key[i] = static_cast<uint8_t>(0xA0 + i);
+        for (int i = 0; i < 16; ++i)
+            keys.iv[i] = static_cast<uint8_t>(0x10 * i + 1);
+        SetPacketKeySettings(keys);
+        ASSERT_TRUE(lib.Load("Netlink.dll"));
+        lib.Startup();
+        lib.SetEventNotify(&TestPump::Notify, &pump);
+    }
+    void TearDown() override
+    {
+        lib.Unload();
+        SetPacketKeySettings(m_savedKeys);
+    }
+
+    // Runs the peer's steps on a thread of their own while the test's
+    // thread pumps the client; answers whether the steps ended in time.
+    bool WithPeer(const std::function<void()>& steps, int ms = 10000)
+    {
+        std::atomic<bool> done{false};
+        std::thread t([&] {
+            steps();
+            done = true;
+        });
+        const bool ok = pump.Until(lib, [&] { return done.load(); }, ms);
+        t.join();
+        return ok;
+    }
+
+    // Starts conn's connect to peer.
+    void Open(TestConnection& conn, ScriptedPeer& peer)
+    {
+        ASSERT_EQ(conn.CreateSocket(), 1);
+        conn.Connect(peer.Port(), "127.0.0.1");
+    }
+
+    // Connects conn to peer and plays the handshake up to logged in.
+    void LogIn(TestConnection& conn, ScriptedPeer& peer, const Bytes& key = Bytes(32, 0x5C))
+    {
+        ASSERT_NO_FATAL_FAILURE(Open(conn, peer));
+        ASSERT_TRUE(WithPeer([&] {
+            peer.Accept();
+            peer.PlayHandshake(key);
+        }));
+        ASSERT_TRUE(pump.Until(lib, [&] { return conn.GetState() == GameServerConnection::kStateLoggedIn; }));
+        ASSERT_TRUE(peer.Failures().empty()) << peer.Failures()[0];
+    }
+
+    NetLinkLibrary lib;
+    TestPump pump;
+
+private:
+    PacketKeySettings m_savedKeys = {};
+};

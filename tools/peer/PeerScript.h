@@ -1,0 +1,24 @@
+// Scripts for the scripted peer: one step a line.
+//
+//   accept                      wait for the client
+//   handshake [KEYHEX]          the server's half of the handshake
+//   expect CMD [PAYLOADHEX]     the next frame's command (and payload)
+//   send CMD [PAYLOADHEX]       one enciphered frame
+//   game SUBID DATAHEX          command 11200 carrying a game message
+//   raw HEX                     bytes as they are
+//   key HEX | key default       the cipher key from now on
+//   silence MS                  nothing may arrive for MS milliseconds
+//   sleep MS
+//   close | abort | wait-close
+//
+// Blank lines and lines starting with '#' are skipped.
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+class ScriptedPeer;
+
+// Runs every step; answers false at the first step that fails (written to
+// log with its line number).
+bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log);

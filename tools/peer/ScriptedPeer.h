@@ -1,0 +1,94 @@
+// ScriptedPeer: a game server stand-in for tests and the kv_peer tool. It
+// listens on loopback, accepts the client, and speaks the frames, the
+// cipher and the commands through the client's own codecs: every call is a
+// step of a script (expect a command, send one, send raw bytes, close).
+// Calls block with a time-out and never need the client's thread, so a
+// test can alternate between them and pumping the client.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/net/AesCfbCipher.h"
+#include "platform/TcpSockets.h"
+
+class ScriptedPeer
+{
+public:
+    using Bytes = std::vector<uint8_t>;
+
+    struct Frame
+    {
+        uint16_t command = 0;
+        Bytes payload; // deciphered
+    };
+
+    static constexpr int kTimeoutMs = 5000;
+
+    // Listens on 127.0.0.1 (port 0: any free port).
+    explicit ScriptedPeer(uint16_t port = 0);
+    ~ScriptedPeer();
+    ScriptedPeer(const ScriptedPeer&) = delete;
+    ScriptedPeer& operator=(const ScriptedPeer&) = delete;
+
+    bool Listening() const { return m_listener >= 0; }
+    uint16_t Port() const;
+    // Waits for the client; a connection that is open already is dropped.
+    bool Accept(int ms = kTimeoutMs);
+    bool Connected() const { return m_socket >= 0; }
+
+    // The next whole frame from the client, deciphered with the current key.
+    bool ReadFrame(Frame& out, int ms = kTimeoutMs);
+    // Reads a frame and checks its command (and its payload when given);
+    // a mismatch is recorded in Failures().
+    bool Expect(uint16_t command, Frame* out = nullptr, int ms = kTimeoutMs);
+    bool Expect(uint16_t command, const Bytes& payload, int ms = kTimeoutMs);
+    // True when nothing arrives within ms (a frame that does is recorded).
+    bool ExpectSilence(int ms);
+    // True once the client has closed its end (bytes before it are read
+    // and kept in Unread()).
+    bool WaitClosed(int ms = kTimeoutMs);
+
+    // The bytes of one frame as the client must receive it.
+    Bytes EncodeFrame(uint16_t command, const Bytes& payload);
+    bool Send(uint16_t command, const Bytes& payload);
+    bool SendRaw(const Bytes& bytes);
+
+    // The key that frames are enciphered and deciphered with; the default
+    // key of the settings until changed.
+    void SetKey(const Bytes& key);
+    void UseDefaultKey();
+
+    // The server's half of the handshake: expects 1 and answers 1, expects
+    // 11 and answers the key (the default key stays when the key's length
+    // is not 16, 24 or 32), expects 113 and answers versionResult, then,
+    // for results 0 and 1, expects 11100 and answers loginResult.
+    bool PlayHandshake(const Bytes& key, uint8_t versionResult = 0, uint8_t loginResult = 0);
+
+    void Close();
+    // Ends the connection with a reset.
+    void Abort();
+
+    const std::vector<std::string>& Failures() const { return m_failures; }
+    const Bytes& Unread() const { return m_unread; }
+
+    // Record builders for what the server sends.
+    static Bytes KeyReply(const Bytes& key);
+    static Bytes VersionReply(uint8_t result);
+    static Bytes GameToClient(uint16_t subId, const Bytes& data);
+    static Bytes ChatRecord(uint8_t kind, uint32_t colour, uint32_t areaId, uint32_t accountNumber,
+                            const std::string& text);
+    static Bytes U32(uint32_t value);
+
+private:
+    bool Fill(size_t n, int ms);
+    void Fail(const std::string& what);
+
+    plat::TcpHandle m_listener = -1;
+    plat::TcpHandle m_socket = -1;
+    Bytes m_unread;
+    AesCfbCipher m_cipher;
+    uint8_t m_iv[16];
+    std::vector<std::string> m_failures;
+};
