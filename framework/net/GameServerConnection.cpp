@@ -82,6 +82,16 @@ int GameServerConnection::CreateSocket()
     return m_socket ? 1 : 0;
 }
 
+void GameServerConnection::AdoptSocket(NetSocket* socket)
+{
+    if (m_socket)
+    {
+        m_socket->Close();
+        m_socket->Release();
+    }
+    m_socket = socket;
+}
+
 int GameServerConnection::Connect(int port, const char* host)
 {
     if (m_socket == nullptr)
@@ -119,26 +129,31 @@ void GameServerConnection::OnSocketReceive(NetSocket*, int error)
 
 void GameServerConnection::SplitPackets()
 {
-    while (m_recv.used >= kFrameHeaderSize)
+    // Frames are cut from a moving offset and the rest is moved to the
+    // front once, not once per frame.
+    size_t at = 0;
+    while (m_recv.used - at >= kFrameHeaderSize)
     {
-        const uint8_t* p = m_recv.data;
+        const uint8_t* p = m_recv.data + at;
         const size_t length = static_cast<size_t>(p[0] | (p[1] << 8));
         const uint16_t command = static_cast<uint16_t>(p[2] | (p[3] << 8));
-        if (m_recv.used < length + kFrameHeaderSize)
+        if (m_recv.used - at < length + kFrameHeaderSize)
             break;
         // A frame too large for a packet buffer is skipped whole.
         PacketBuffer* packet = length <= kMaxReceivedPayload ? TakePacketBuffer() : nullptr;
         if (packet)
         {
-            std::memset(packet, 0, sizeof *packet);
+            // Readers never look past the length, so only what is stored
+            // needs writing; the rest of the 16 KB buffer is left as it is.
             packet->command = command;
             packet->length = static_cast<uint16_t>(length);
             std::memcpy(packet->payload, p + kFrameHeaderSize, length);
             std::lock_guard<std::recursive_mutex> queue(m_queueLock);
             m_receivedPackets.push_back(packet);
         }
-        m_recv.Consume(length + kFrameHeaderSize);
+        at += length + kFrameHeaderSize;
     }
+    m_recv.Consume(at);
 }
 
 PacketBuffer* GameServerConnection::TakePacketBuffer()

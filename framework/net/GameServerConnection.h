@@ -135,6 +135,9 @@ public:
 protected:
     // Seconds of the tick count; the keep-alive's clock.
     static uint32_t TickSeconds();
+    // Takes a socket made elsewhere in place of the library's (an
+    // in-memory socket in benchmarks); it is released with the connection.
+    void AdoptSocket(NetSocket* socket);
 
 private:
     void SplitPackets();

@@ -1,0 +1,186 @@
+// The client's whole receive path (cut into frames, decipher, decode the
+// command and the game message, dispatch) over a stream of typical game
+// packets, beside raw EVP AES-CFB128 over the same payload bytes.
+#include <benchmark/benchmark.h>
+
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <vector>
+
+#include "framework/net/GameServerConnection.h"
+#include "framework/net/PacketKeySettings.h"
+#include "game/GameMessages.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Serves a fixed byte stream to the connection, 1,024 bytes a read.
+class MemorySocket final : public NetSocket
+{
+public:
+    explicit MemorySocket(const Bytes& stream) : m_stream(stream) {}
+    void Rewind() { m_offset = 0; }
+    bool Done() const { return m_offset == m_stream.size(); }
+
+    void Release() override { delete this; }
+    void Attach(NetSocketSink*) override {}
+    int Connect(int, const char*) override { return 0; }
+    void Close() override {}
+    int Send(const void*, int length, int) override { return length; }
+    int Receive(void* buffer, int size, int) override
+    {
+        const size_t n = std::min(static_cast<size_t>(size), m_stream.size() - m_offset);
+        std::memcpy(buffer, m_stream.data() + m_offset, n);
+        m_offset += n;
+        return static_cast<int>(n);
+    }
+
+private:
+    const Bytes& m_stream;
+    size_t m_offset = 0;
+};
+
+// Decodes every game message it is handed, as the game area does.
+class BenchConnection final : public GameServerConnection
+{
+public:
+    explicit BenchConnection(MemorySocket* socket)
+    {
+        AdoptSocket(socket);
+        OnSocketConnect(socket, 0); // state 1: packets are dispatched
+    }
+    uint64_t decoded = 0;
+
+    void PacketFromServer(uint16_t id, const void* data, uint16_t size) override
+    {
+        bool ok = false;
+        switch (id)
+        {
+        case GM_PLAY: { PlayMsg m; ok = DecodeGameMessage(data, size, m); break; }
+        case GM_TURN: { TurnMsg m; ok = DecodeGameMessage(data, size, m); break; }
+        case GM_HAND_CARDS: { HandCardsMsg m; ok = DecodeGameMessage(data, size, m); break; }
+        case GM_CARDS_LEFT: { CardsLeftMsg m; ok = DecodeGameMessage(data, size, m); break; }
+        case GM_TABLE_SNAPSHOT: { TableSnapshotMsg m; ok = DecodeGameMessage(data, size, m); break; }
+        default: break;
+        }
+        decoded += ok;
+    }
+    void OnPacketPopupMsgBox(const void*, int) override {}
+    void OnPacketRespVipKickUser(const void*, int) override {}
+    void OnPacketRespPlayerPropsData(const void*, int) override {}
+    void OnPacketRespUseProps(const void*, int) override {}
+    void OnPacketRptAttUpdate(const void*, int) override {}
+    void OnPacketOtherTimeProps(const void*, int) override {}
+    void OnPacketHintUseProps(const void*, int) override {}
+    void OnPacketRspPlayerFaceFrame(const void*, int) override {}
+};
+
+struct Stream
+{
+    Bytes bytes;                          // whole enciphered frames
+    std::vector<std::pair<size_t, size_t>> payloads; // offset, length
+    size_t packets = 0;
+};
+
+// A game's typical traffic: plays, turns, cards left, now and then a deal
+// and a table snapshot.
+const Stream& TypicalStream()
+{
+    static Stream s = [] {
+        PacketKeySettings keys;
+        for (int i = 0; i < 32; ++i)
+            keys.key[i] = static_cast<uint8_t>(i * 3 + 1);
+        for (int i = 0; i < 16; ++i)
+            keys.iv[i] = static_cast<uint8_t>(i);
+        SetPacketKeySettings(keys);
+        AesCfbCipher cipher;
+        Stream out;
+        const std::pair<uint16_t, int> pattern[] = {
+            {GM_TURN, 9}, {GM_PLAY, 42}, {GM_CARDS_LEFT, 16}, {GM_TURN, 9}, {GM_PLAY, 42},
+            {GM_CARDS_LEFT, 16}, {GM_HAND_CARDS, 30}, {GM_TURN, 9}, {GM_PLAY, 42}, {GM_TABLE_SNAPSHOT, 296},
+        };
+        for (int i = 0; i < 2000; ++i)
+        {
+            const auto [id, length] = pattern[i % std::size(pattern)];
+            const size_t payload = 4 + static_cast<size_t>(length);
+            const size_t at = out.bytes.size();
+            out.bytes.resize(at + 4 + payload);
+            uint8_t* f = out.bytes.data() + at;
+            f[0] = static_cast<uint8_t>(payload), f[1] = static_cast<uint8_t>(payload >> 8);
+            f[2] = CMDT_GAME_TOCLIENT & 0xFF, f[3] = CMDT_GAME_TOCLIENT >> 8;
+            f[4] = static_cast<uint8_t>(id), f[5] = static_cast<uint8_t>(id >> 8);
+            f[6] = static_cast<uint8_t>(length), f[7] = static_cast<uint8_t>(length >> 8);
+            for (int b = 0; b < length; ++b)
+                f[8 + b] = static_cast<uint8_t>((i + b) % 27);
+            cipher.Encrypt(f + 4, f + 4, static_cast<int>(payload), keys.iv, 0);
+            out.payloads.emplace_back(at + 4, payload);
+            ++out.packets;
+        }
+        return out;
+    }();
+    return s;
+}
+
+void BM_ReceivePath(benchmark::State& state)
+{
+    const Stream& s = TypicalStream();
+    auto* socket = new MemorySocket(s.bytes);
+    BenchConnection conn(socket);
+    for (auto _ : state)
+    {
+        socket->Rewind();
+        while (!socket->Done())
+            conn.OnSocketReceive(socket, 0);
+    }
+    if (conn.decoded != s.packets * static_cast<uint64_t>(state.iterations()))
+        state.SkipWithError("packets lost on the way");
+    state.SetBytesProcessed(static_cast<int64_t>(s.bytes.size()) * state.iterations());
+    state.SetItemsProcessed(static_cast<int64_t>(s.packets) * state.iterations());
+}
+BENCHMARK(BM_ReceivePath);
+
+// EVP alone, one fresh CFB stream per payload, as the receive path runs it.
+void BM_RawEvpPerPacket(benchmark::State& state)
+{
+    const Stream& s = TypicalStream();
+    Bytes work(s.bytes);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    const PacketKeySettings& keys = GetPacketKeySettings();
+    for (auto _ : state)
+    {
+        for (auto [at, length] : s.payloads)
+        {
+            int n = 0;
+            EVP_DecryptInit_ex(ctx, EVP_aes_256_cfb128(), nullptr, keys.key, keys.iv);
+            EVP_DecryptUpdate(ctx, work.data() + at, &n, s.bytes.data() + at, static_cast<int>(length));
+        }
+        benchmark::DoNotOptimize(work.data());
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    state.SetBytesProcessed(static_cast<int64_t>(s.bytes.size()) * state.iterations());
+    state.SetItemsProcessed(static_cast<int64_t>(s.packets) * state.iterations());
+}
+BENCHMARK(BM_RawEvpPerPacket);
+
+// EVP alone over the same bytes as one stream: the cipher's own speed.
+void BM_RawEvpOneStream(benchmark::State& state)
+{
+    const Stream& s = TypicalStream();
+    Bytes work(s.bytes.size());
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    const PacketKeySettings& keys = GetPacketKeySettings();
+    for (auto _ : state)
+    {
+        int n = 0;
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_cfb128(), nullptr, keys.key, keys.iv);
+        EVP_DecryptUpdate(ctx, work.data(), &n, s.bytes.data(), static_cast<int>(s.bytes.size()));
+        benchmark::DoNotOptimize(work.data());
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    state.SetBytesProcessed(static_cast<int64_t>(s.bytes.size()) * state.iterations());
+}
+BENCHMARK(BM_RawEvpOneStream);
+
+} // namespace
