@@ -1,7 +1,132 @@
 // The AVX2 row operations; this file alone is built with -mavx2, and the
 // dispatch calls into it only when the processor has AVX2.
+//
+// The mixing blends (alpha over, with a constant, with a tint, grey) have
+// their own form here: each channel's c x f + d x (255 - f) is one
+// multiply-add of byte pairs (vpmaddubsw). The pixels are biased by -128 to
+// fit its signed operand, which takes 128 x 255 off every sum; the sums lie
+// in 0 .. 65,025, so adding 32,640 back in 16-bit arithmetic restores them
+// exactly before the shift by 8.
+#include <immintrin.h>
+
+#include "engine/render/BlendRows.h"
+#include "engine/render/PixelMath.h"
+
+namespace {
+
+#define KV_AVX static inline __attribute__((always_inline))
+
+KV_AVX __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+KV_AVX void Store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+KV_AVX __m256i AlphaBytes() { return _mm256_set1_epi32(int(0xFF000000u)); }
+
+// (c x f + d x (255 - f)) >> 8 in blue, green and red, alpha from d; f is
+// the top byte of each pixel of fv.
+KV_AVX __m256i Mix(__m256i dv, __m256i cv, __m256i fv)
+{
+    const __m256i bias = _mm256_set1_epi8(char(0x80));
+    const __m256i inverse = _mm256_set1_epi16(short(0xFF00)); // [f, f] -> [f, 255 - f]
+    const __m256i unbias = _mm256_set1_epi16(0x7F80);
+    // The weight byte of each pixel, twice for each of its four channels:
+    // pixels 0 and 1 of a 128-bit half for the low unpack, 2 and 3 for the
+    // high one.
+    const __m256i pickLo = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7);
+    const __m256i pickHi =
+        _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
+    __m256i cb = _mm256_xor_si256(cv, bias), db = _mm256_xor_si256(dv, bias);
+    __m256i lo = _mm256_maddubs_epi16(_mm256_xor_si256(_mm256_shuffle_epi8(fv, pickLo), inverse), _mm256_unpacklo_epi8(cb, db));
+    __m256i hi = _mm256_maddubs_epi16(_mm256_xor_si256(_mm256_shuffle_epi8(fv, pickHi), inverse), _mm256_unpackhi_epi8(cb, db));
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, unbias), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, unbias), 8);
+    return _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), dv, AlphaBytes());
+}
+
+// (a x k + k) >> 8 of each pixel's alpha, moved to the top byte.
+KV_AVX __m256i EffectiveTop(__m256i a, __m256i kv)
+{
+    return _mm256_slli_epi32(_mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(a, kv), kv), 8), 24);
+}
+
+// none: a = 0 keeps d; full: the replacement pixel r; else the mix.
+KV_AVX __m256i Pick(__m256i mix, __m256i dv, __m256i r, __m256i full, __m256i a)
+{
+    mix = _mm256_blendv_epi8(mix, r, full);
+    return _mm256_blendv_epi8(mix, dv, _mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+}
+
+void AlphaAvx2(uint32_t* d, const uint32_t* s, int n)
+{
+    const __m256i opaque = _mm256_set1_epi32(255);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = Load8(s + i);
+        if (_mm256_testz_si256(sv, AlphaBytes())) continue; // all transparent
+        if (_mm256_testc_si256(sv, AlphaBytes())) {         // all opaque
+            Store8(d + i, sv);
+            continue;
+        }
+        __m256i dv = Load8(d + i), a = _mm256_srli_epi32(sv, 24);
+        Store8(d + i, Pick(Mix(dv, sv, sv), dv, sv, _mm256_cmpeq_epi32(a, opaque), a));
+    }
+    for (; i < n; ++i) d[i] = pixel::Over(d[i], s[i]);
+}
+
+void AlphaConstAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t k)
+{
+    const __m256i kv = _mm256_set1_epi32(int(k));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = Load8(s + i);
+        if (_mm256_testz_si256(sv, AlphaBytes())) continue;
+        __m256i dv = Load8(d + i), a = _mm256_srli_epi32(sv, 24);
+        __m256i fv = EffectiveTop(a, kv);
+        Store8(d + i, Pick(Mix(dv, sv, fv), dv, sv, _mm256_cmpeq_epi32(fv, AlphaBytes()), a));
+    }
+    for (; i < n; ++i) d[i] = pixel::OverConst(d[i], s[i], k);
+}
+
+void AlphaTintAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t tint)
+{
+    const __m256i kv = _mm256_set1_epi32(int(pixel::Alpha(tint))), tv = _mm256_set1_epi32(int(tint));
+    const __m256i solid = _mm256_set1_epi32(int(0xFF000000u | (tint & 0x00FFFFFFu)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = Load8(s + i);
+        if (_mm256_testz_si256(sv, AlphaBytes())) continue;
+        __m256i dv = Load8(d + i), a = _mm256_srli_epi32(sv, 24);
+        __m256i fv = EffectiveTop(a, kv);
+        Store8(d + i, Pick(Mix(dv, tv, fv), dv, solid, _mm256_cmpeq_epi32(fv, AlphaBytes()), a));
+    }
+    for (; i < n; ++i) d[i] = pixel::OverTint(d[i], s[i], tint);
+}
+
+void MulAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t k)
+{
+    const __m256i kv = _mm256_set1_epi32(int(k)), m = _mm256_set1_epi32(0xFF), k85 = _mm256_set1_epi32(85);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = Load8(s + i);
+        if (_mm256_testz_si256(sv, AlphaBytes())) continue;
+        // g = ((b + g + r) x 85) >> 8 in all three channels
+        __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_and_si256(sv, m), _mm256_and_si256(_mm256_srli_epi32(sv, 8), m)),
+                                       _mm256_and_si256(_mm256_srli_epi32(sv, 16), m));
+        __m256i g = _mm256_srli_epi32(_mm256_mullo_epi16(sum, k85), 8);
+        __m256i grey = _mm256_or_si256(g, _mm256_or_si256(_mm256_slli_epi32(g, 8), _mm256_slli_epi32(g, 16)));
+        __m256i dv = Load8(d + i), a = _mm256_srli_epi32(sv, 24);
+        __m256i fv = EffectiveTop(a, kv);
+        Store8(d + i, Pick(Mix(dv, grey, fv), dv, _mm256_or_si256(grey, AlphaBytes()), _mm256_cmpeq_epi32(fv, AlphaBytes()), a));
+    }
+    for (; i < n; ++i) d[i] = pixel::Mul(d[i], s[i], k);
+}
+
+} // namespace
+
 #define KV_SIMD_BYTES 32
 #define KV_SIMD_TABLE kAvx2BlendRows
 #define KV_SIMD_NAME "avx2"
+#define KV_SIMD_ALPHA_ROW AlphaAvx2
+#define KV_SIMD_ALPHA_CONST_ROW AlphaConstAvx2
+#define KV_SIMD_ALPHA_TINT_ROW AlphaTintAvx2
+#define KV_SIMD_MUL_ROW MulAvx2
 extern const struct BlendRows kAvx2BlendRows;
 #include "engine/render/BlendSimd.inc"
