@@ -259,14 +259,16 @@ void SdlDisplay::Pump(const std::function<void(const DisplayEvent&)>& sink)
         case SDL_KEYUP:
             out.kind = DisplayEvent::kKey;
             out.window = IdOf(ev.key.windowID);
-            out.keys = KeyMessages(ev.key);
-            if (out.keys.empty()) continue;
+            out.vk = VirtualKeyOf(ev.key.keysym);
+            out.down = ev.type == SDL_KEYDOWN;
+            out.repeat = ev.key.repeat != 0;
+            if (out.vk == 0) continue;
             break;
         case SDL_TEXTINPUT:
-            out.kind = DisplayEvent::kKey;
+            out.kind = DisplayEvent::kText;
             out.window = IdOf(ev.text.windowID);
-            out.keys = TextMessages(ev.text.text, SDL_GetModState());
-            if (out.keys.empty()) continue;
+            out.codes = TextCodes(ev.text.text);
+            if (out.codes.empty()) continue;
             break;
         case SDL_WINDOWEVENT:
             out.window = IdOf(ev.window.windowID);
@@ -293,6 +295,23 @@ void SdlDisplay::Pump(const std::function<void(const DisplayEvent&)>& sink)
         sink(out);
     }
 }
+
+void SdlDisplay::Refresh(std::uint32_t id)
+{
+    if (Window* w = Find(id)) SDL_UpdateWindowSurface(w->sdl);
+}
+
+void SdlDisplay::CaptureMouse(bool on)
+{
+    if (open_) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlDisplay::ShowCursor(bool on)
+{
+    if (open_) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool SdlDisplay::OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
 bool SdlDisplay::WaitEvent(int ms)
 {

@@ -1,7 +1,6 @@
 // The real display over SDL2: top-level windows that show a 32-bit pixel
 // surface, and the input that arrives in them as neutral events (client
-// coordinates, buttons, keys as the platform's key messages, typed text
-// already in GBK), the clipboard as GBK text, cursor shapes, the desktop
+// coordinates, buttons, virtual keys, typed text already in GBK), the clipboard as GBK text, cursor shapes, the desktop
 // work area, the input method's text rectangle and message boxes.
 //
 // Everything runs on the thread that pumps the events (SDL's video calls
@@ -27,7 +26,8 @@ struct DisplayEvent {
         kMouseMove,    // x, y
         kMouseButton,  // x, y, button (1 left, 2 right, 3 middle), down
         kMouseWheel,   // x, y (client), wheel (+1 away from the user)
-        kKey,          // keys: the messages of one key event or of typed text
+        kKey,          // vk, down, repeat
+        kText,         // codes: typed characters (SdlKeys.h)
         kFocusGained,
         kFocusLost,
         kMouseEntered,
@@ -47,7 +47,9 @@ struct DisplayEvent {
     int wheel = 0;
     int w = 0;
     int h = 0;
-    std::vector<KeyMessage> keys;
+    int vk = 0;
+    bool repeat = false;
+    std::vector<unsigned> codes;
 };
 
 class SdlDisplay {
@@ -80,6 +82,14 @@ public:
     // top-down image (0x00RRGGBB, `pitch` bytes a row) to the window at the
     // same place and shows it. False when the window is unknown.
     bool Present(std::uint32_t id, const std::uint32_t* pixels, int width, int height, int pitch, const RECT& rect);
+
+    // Shows the window's surface again as it was last presented.
+    void Refresh(std::uint32_t id);
+    // Holds the mouse for the window while buttons are down outside it.
+    void CaptureMouse(bool on);
+    void ShowCursor(bool on);
+    // Hands a web address to the desktop's browser.
+    bool OpenUrl(const std::string& url);
 
     // Takes every waiting SDL event and hands the translated ones to sink.
     void Pump(const std::function<void(const DisplayEvent&)>& sink);

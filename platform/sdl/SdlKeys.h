@@ -1,35 +1,23 @@
-// Keyboard and text input of the SDL display as the platform's messages:
-// key down and up with virtual-key codes and the platform's lparam bits,
-// the characters the platform's TranslateMessage would make from them, and
-// typed text, where every character above 0x7F arrives as one input-method
-// character carrying its GBK code (lead byte high).
+// Keyboard and text input of the SDL display in the platform's terms: the
+// virtual-key code of a key, and typed text as the codes of the system code
+// page, where every character above 0x7F is one GBK code (lead byte high)
+// as the input method delivers it.
 #pragma once
 
 #include <SDL.h>
 
 #include <vector>
 
-#include "platform/Types.h"
-
 namespace plat::sdl {
 
-struct KeyMessage {
-    UINT msg;
-    WPARAM wparam;
-    LPARAM lparam;
-};
-
-// The virtual-key code of an SDL key, 0 for keys the platform has no code for.
+// The virtual-key code of an SDL key, 0 for keys the platform has no code
+// for. Letters and digits follow the keyboard layout (the key's symbol),
+// the other keys their place on the keyboard.
 int VirtualKeyOf(const SDL_Keysym& key);
 
-// Messages for one SDL key event: WM_KEYDOWN/WM_KEYUP (WM_SYSKEYDOWN/UP with
-// Alt or for F10), plus the control characters that SDL sends no text for
-// (Backspace 8, Tab 9, Enter 13, Escape 27, Ctrl+letter 1 to 26).
-std::vector<KeyMessage> KeyMessages(const SDL_KeyboardEvent& ev);
-
-// Messages for typed UTF-8 text: WM_CHAR for ASCII (WM_SYSCHAR while Alt is
-// held without Ctrl), WM_IME_CHAR with the GBK code for every other
-// character; characters that GBK lacks are dropped.
-std::vector<KeyMessage> TextMessages(const char* utf8, SDL_Keymod mods);
+// The characters of typed UTF-8 text in the code page: bytes below 0x80 for
+// ASCII, GBK codes for the rest; control characters, broken sequences and
+// characters that GBK lacks are dropped.
+std::vector<unsigned> TextCodes(const char* utf8);
 
 } // namespace plat::sdl

@@ -148,54 +148,43 @@ TEST_F(SdlDisplayTest, injected_click_arrives_in_client_coordinates)
     EXPECT_EQ(ups, 1);
 }
 
-TEST_F(SdlDisplayTest, injected_keys_arrive_as_key_and_character_messages)
+TEST_F(SdlDisplayTest, injected_keys_arrive_as_virtual_keys)
 {
     const std::uint32_t id = ShownWindow("keys", 120, 90, 100, 80);
     const POINT o = display_.ClientOrigin(id);
     // Without a window manager the keyboard follows the pointer.
     ASSERT_EQ(server_->XDoTool("mousemove " + std::to_string(o.x + 10) + " " + std::to_string(o.y + 10)), 0);
-    ASSERT_EQ(server_->XDoTool("key a key BackSpace"), 0);
-    std::vector<KeyMessage> msgs;
+    ASSERT_EQ(server_->XDoTool("key a key BackSpace key shift+Left"), 0);
+    std::vector<std::pair<int, bool>> keys;
     ASSERT_TRUE(PumpUntil([&](const auto& evs) {
-        msgs.clear();
+        keys.clear();
         for (const DisplayEvent& e : evs)
-            if (e.kind == DisplayEvent::kKey) msgs.insert(msgs.end(), e.keys.begin(), e.keys.end());
-        int ups = 0;
-        for (const KeyMessage& m : msgs) ups += m.msg == WM_KEYUP;
-        return ups >= 2;
+            if (e.kind == DisplayEvent::kKey) keys.emplace_back(e.vk, e.down);
+        return keys.size() >= 8;
     }));
-    std::vector<std::pair<UINT, WPARAM>> got;
-    for (const KeyMessage& m : msgs) got.emplace_back(m.msg, m.wparam);
-    const std::vector<std::pair<UINT, WPARAM>> want = {
-        {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, 'A'},
-        {WM_KEYDOWN, VK_BACK}, {WM_CHAR, 8}, {WM_KEYUP, VK_BACK},
+    const std::vector<std::pair<int, bool>> want = {
+        {'A', true}, {'A', false}, {VK_BACK, true}, {VK_BACK, false},
+        // xdotool lets the modifier go first.
+        {VK_SHIFT, true}, {VK_LEFT, true}, {VK_SHIFT, false}, {VK_LEFT, false},
     };
-    EXPECT_EQ(got, want);
-    for (const KeyMessage& m : msgs) {
-        const bool up = m.msg == WM_KEYUP;
-        EXPECT_EQ((static_cast<std::uint32_t>(m.lparam) >> 31) != 0, up);
-        EXPECT_EQ(static_cast<std::uint32_t>(m.lparam) & 0xFFFF, 1u);
-    }
+    EXPECT_EQ(keys, want);
+    std::vector<unsigned> text;
+    for (const DisplayEvent& e : events_)
+        if (e.kind == DisplayEvent::kText) text.insert(text.end(), e.codes.begin(), e.codes.end());
+    EXPECT_EQ(text, std::vector<unsigned>{'a'});
 }
 
-TEST_F(SdlDisplayTest, typed_chinese_arrives_as_one_gbk_input_method_character)
+TEST_F(SdlDisplayTest, typed_chinese_arrives_as_one_gbk_code)
 {
     const std::uint32_t id = ShownWindow("ime", 120, 90, 100, 80);
     const POINT o = display_.ClientOrigin(id);
     ASSERT_EQ(server_->XDoTool("mousemove " + std::to_string(o.x + 10) + " " + std::to_string(o.y + 10)), 0);
     ASSERT_TRUE(server_->BindKeysym("U4E2D"));
     ASSERT_EQ(server_->XDoTool("key U4E2D"), 0);
-    ASSERT_TRUE(PumpUntil([](const auto& evs) {
-        for (const DisplayEvent& e : evs)
-            for (const KeyMessage& m : e.keys)
-                if (m.msg == WM_IME_CHAR) return true;
-        return false;
-    }));
+    ASSERT_TRUE(PumpUntil([](const auto& evs) { return Has(evs, DisplayEvent::kText); }));
     for (const DisplayEvent& e : events_) {
-        for (const KeyMessage& m : e.keys) {
-            if (m.msg == WM_IME_CHAR) {
-                EXPECT_EQ(m.wparam, WPARAM{0xD6D0});
-            }
+        if (e.kind == DisplayEvent::kText) {
+            EXPECT_EQ(e.codes, std::vector<unsigned>{0xD6D0});
         }
     }
 }
