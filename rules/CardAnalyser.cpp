@@ -20,15 +20,17 @@ CardAnalyser::~CardAnalyser() = default;
 
 // -- Card encoding ------------------------------------------------------------
 
-int CardAnalyser::CardRankValue(uint8_t card)
+namespace {
+
+constexpr int ComputeRankValue(int card)
 {
-    if (card == kSmallJoker)
+    if (card == CardAnalyser::kSmallJoker)
         return 118;
-    if (card == kBigJoker)
+    if (card == CardAnalyser::kBigJoker)
         return 120;
     if (card == 0)
         return 0;
-    if (card > kHiddenCard)
+    if (card > CardAnalyser::kHiddenCard)
         return 200;
     // The hidden card falls through to (55 - 1) % 13 + 101 = 103, a 3.
     if (card % 13 == 1)
@@ -36,6 +38,25 @@ int CardAnalyser::CardRankValue(uint8_t card)
     if (card % 13 == 2)
         return 116;
     return (card - 1) % 13 + 101;
+}
+
+// Sorting and every shape test look values up byte by byte.
+struct RankValueTable {
+    uint8_t value[256];
+    constexpr RankValueTable() : value()
+    {
+        for (int b = 0; b < 256; ++b)
+            value[b] = static_cast<uint8_t>(ComputeRankValue(b));
+    }
+};
+
+constexpr RankValueTable kRankValues;
+
+} // namespace
+
+int CardAnalyser::CardRankValue(uint8_t card)
+{
+    return kRankValues.value[card];
 }
 
 void CardAnalyser::SortByRank(uint8_t* cards, int n, bool ascending)

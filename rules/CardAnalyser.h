@@ -9,6 +9,7 @@
 // The operations that classify sort the bytes they are given in place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -127,6 +128,7 @@ public:
     CardGroupList m_jokers;
 
 private:
+    void Collect510K(int minSuit, size_t limit, CardGroupList& out) const;
     void FindRuns(int per, uint8_t minKey, int lastCount, CardGroupList& out) const;
     void AppendBombsAndUp(CardGroupList& out) const;
     void AppendSevens(int minValue, CardGroupList& out) const;

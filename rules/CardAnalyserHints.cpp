@@ -4,6 +4,7 @@
 #include "rules/CardInfo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 
@@ -166,6 +167,13 @@ void CardAnalyser::FindTriples(uint8_t minKey, CardGroupList& out) const
 
 void CardAnalyser::Find510K(int minSuit, CardGroupList& out) const
 {
+    Collect510K(minSuit, SIZE_MAX, out);
+}
+
+// The plain types take only the first five-ten-king; a hand of eight 5s,
+// 10s and Ks would otherwise build hundreds to keep one.
+void CardAnalyser::Collect510K(int minSuit, size_t limit, CardGroupList& out) const
+{
     out.clear();
     std::vector<const CardGroup*> fives, tens, kings;
     for (const CardGroup& g : m_fiveTenKings) {
@@ -176,29 +184,29 @@ void CardAnalyser::Find510K(int minSuit, CardGroupList& out) const
         else if (g.rank == 13)
             kings.push_back(&g);
     }
-    auto offer = [&](std::vector<uint8_t> cards, int suit) {
-        if (suit > minSuit)
-            out.push_back(Record(0, static_cast<uint8_t>(suit), std::move(cards)));
+    auto offer = [&](uint8_t a, uint8_t b, uint8_t c, int suit) {
+        if (suit > minSuit && out.size() < limit)
+            out.push_back(Record(0, static_cast<uint8_t>(suit), {a, b, c}));
     };
     auto common = [](const CardGroup* a, const CardGroup* b) { return a->suit == b->suit ? a->suit : 0; };
 
     for (const CardGroup* k : kings)
         for (const CardGroup* t : tens)
             for (const CardGroup* f : fives)
-                offer({k->cards[0], t->cards[0], f->cards[0]},
+                offer(k->cards[0], t->cards[0], f->cards[0],
                       k->suit == t->suit && t->suit == f->suit ? k->suit : 0);
     if (m_jokers.empty())
         return;
     const uint8_t joker = m_jokers[0].cards[0];
     for (const CardGroup* k : kings)
         for (const CardGroup* t : tens)
-            offer({k->cards[0], t->cards[0], joker}, common(k, t));
+            offer(k->cards[0], t->cards[0], joker, common(k, t));
     for (const CardGroup* k : kings)
         for (const CardGroup* f : fives)
-            offer({k->cards[0], joker, f->cards[0]}, common(k, f));
+            offer(k->cards[0], joker, f->cards[0], common(k, f));
     for (const CardGroup* t : tens)
         for (const CardGroup* f : fives)
-            offer({joker, t->cards[0], f->cards[0]}, common(t, f));
+            offer(joker, t->cards[0], f->cards[0], common(t, f));
 }
 
 void CardAnalyser::FindJokerBombs(uint8_t minKey, int minSize, CardGroupList& out) const
@@ -296,9 +304,8 @@ bool CardAnalyser::FindHints(uint8_t* lastCards, HandType lastType, CardGroupLis
         else
             FindTripleRuns(lastKey, last.count, found);
         AppendAll(out, found);
-        Find510K(-1, found);
-        if (!found.empty())
-            out.push_back(found.front());
+        Collect510K(-1, 1, found);
+        AppendAll(out, found);
         AppendBombsAndUp(out);
         break;
     case HT_K105:

@@ -7,6 +7,7 @@
 
 #include "framework/net/CommandRecords.h"
 #include "game/GameMessages.h"
+#include "fuzz/ImageSeeds.h"
 
 namespace {
 
@@ -77,5 +78,6 @@ int main(int argc, char** argv)
 #define KV_SEED_ONE(Msg) GameMessageSeed<Msg>(#Msg);
     KV_FOR_EACH_GAME_MESSAGE(KV_SEED_ONE)
 #undef KV_SEED_ONE
+    WriteImageSeeds([](const char* name, const Bytes& b) { Seed("image", name, b); });
     return 0;
 }

@@ -1,0 +1,216 @@
+// Zip plumbing over minizip.
+//
+// minizip is used for the directory and to read each entry's raw bytes; the
+// decryption, inflating and CRC check happen here. The Debian minizip's own
+// decryption is not the standard one on a 64-bit build (see ZipCrypto.h), and
+// it never checks a password: a wrong one would read as garbage.
+#include "engine/core/ZipReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/CorePlatform.h"
+#include "engine/core/ZipCrypto.h"
+#include "engine/core/ZipData.h"
+
+namespace zipreader {
+
+namespace {
+
+struct PlatformStream {
+    core_platform::FileHandle file;
+    bool failed = false;
+};
+
+voidpf ZCALLBACK FileOpen(voidpf, const void* filename, int mode)
+{
+    const char* path = static_cast<const char*>(filename);
+    if (!path || !*path) return nullptr;
+    core_platform::FileHandle f = core_platform::kNoFile;
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) == ZLIB_FILEFUNC_MODE_READ) f = core_platform::OpenForRead(path);
+    else if (mode & ZLIB_FILEFUNC_MODE_EXISTING) f = core_platform::OpenForReadWrite(path);
+    else if (mode & ZLIB_FILEFUNC_MODE_CREATE) f = core_platform::CreateForWrite(path);
+    if (f == core_platform::kNoFile) return nullptr;
+    return new PlatformStream{f};
+}
+
+uLong ZCALLBACK FileRead(voidpf, voidpf stream, void* buf, uLong size)
+{
+    auto* s = static_cast<PlatformStream*>(stream);
+    size_t n = core_platform::ReadFile(s->file, buf, size);
+    return static_cast<uLong>(n);
+}
+
+uLong ZCALLBACK FileWrite(voidpf, voidpf stream, const void* buf, uLong size)
+{
+    auto* s = static_cast<PlatformStream*>(stream);
+    size_t n = core_platform::WriteFile(s->file, buf, size);
+    if (n != size) s->failed = true;
+    return static_cast<uLong>(n);
+}
+
+ZPOS64_T ZCALLBACK FileTell(voidpf, voidpf stream)
+{
+    int64_t pos = core_platform::SeekFile(static_cast<PlatformStream*>(stream)->file, 0, 1);
+    return pos < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(pos);
+}
+
+long ZCALLBACK FileSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    int o = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? 1 : 2;
+    return core_platform::SeekFile(static_cast<PlatformStream*>(stream)->file, static_cast<int64_t>(offset), o) < 0
+               ? -1
+               : 0;
+}
+
+int ZCALLBACK FileClose(voidpf, voidpf stream)
+{
+    auto* s = static_cast<PlatformStream*>(stream);
+    bool flushed = core_platform::FlushFile(s->file);
+    core_platform::CloseFile(s->file);
+    int rc = (s->failed || !flushed) ? -1 : 0;
+    delete s;
+    return rc;
+}
+
+int ZCALLBACK FileError(voidpf, voidpf stream)
+{
+    return static_cast<PlatformStream*>(stream)->failed ? 1 : 0;
+}
+
+bool KnownMethod(const unz_file_info64& info)
+{
+    return info.compression_method == 0 || info.compression_method == Z_DEFLATED;
+}
+
+// The raw bytes of the current entry (encryption header included).
+bool ReadRaw(unzFile reader, const unz_file_info64& info, std::vector<unsigned char>& raw, size_t limit)
+{
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(reader, &method, &level, 1) != UNZ_OK) return false;
+    size_t want = static_cast<size_t>(std::min<uint64_t>(info.compressed_size, limit));
+    raw.resize(want);
+    size_t got = 0;
+    bool ok = true;
+    while (got < want) {
+        unsigned chunk = static_cast<unsigned>(std::min<size_t>(want - got, 1u << 20));
+        int n = unzReadCurrentFile(reader, raw.data() + got, chunk);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    unzCloseCurrentFile(reader);
+    return ok;
+}
+
+} // namespace
+
+zlib_filefunc64_def PlatformFiles()
+{
+    zlib_filefunc64_def io{};
+    io.zopen64_file = FileOpen;
+    io.zread_file = FileRead;
+    io.zwrite_file = FileWrite;
+    io.ztell64_file = FileTell;
+    io.zseek64_file = FileSeek;
+    io.zclose_file = FileClose;
+    io.zerror_file = FileError;
+    return io;
+}
+
+unzFile OpenReader(const char* path)
+{
+    if (!path || !*path) return nullptr;
+    zlib_filefunc64_def io = PlatformFiles();
+    return unzOpen2_64(path, &io);
+}
+
+std::string Normalize(const char* name)
+{
+    std::string out(name ? name : "");
+    for (char& c : out) {
+        if (c == '/') c = '\\';
+        else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+bool EntryIndex::Locate(unzFile reader, const std::string& normalizedName)
+{
+    auto it = m_positions.find(normalizedName);
+    if (it != m_positions.end() && unzGoToFilePos64(reader, &it->second) == UNZ_OK) return true;
+    if (m_complete && it == m_positions.end()) return false;
+
+    char name[1024];
+    for (int rc = unzGoToFirstFile(reader); rc == UNZ_OK; rc = unzGoToNextFile(reader)) {
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(reader, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        std::string normalized = Normalize(name);
+        unz64_file_pos pos;
+        if (unzGetFilePos64(reader, &pos) != UNZ_OK) return false;
+        m_positions.emplace(normalized, pos);
+        if (normalized == normalizedName) return true;
+    }
+    m_complete = true;
+    return false;
+}
+
+void EntryIndex::Clear()
+{
+    m_positions.clear();
+    m_complete = false;
+}
+
+bool CurrentInfo(unzFile reader, unz_file_info64& info)
+{
+    return unzGetCurrentFileInfo64(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
+}
+
+bool CanOpen(unzFile reader, const unz_file_info64& info, const char* password)
+{
+    if (!KnownMethod(info) || info.uncompressed_size > kMaxEntrySize || info.compressed_size > kMaxEntrySize + 64)
+        return false;
+    if (!(info.flag & 1)) return true;
+    if (!password || !*password) return false;
+    std::vector<unsigned char> head;
+    if (info.compressed_size < zipcrypto::kHeaderSize || !ReadRaw(reader, info, head, zipcrypto::kHeaderSize))
+        return false;
+    zipcrypto::Keys keys(password);
+    keys.Decode(head.data(), zipcrypto::kHeaderSize);
+    return head[zipcrypto::kHeaderSize - 1] ==
+           zipcrypto::CheckByte(static_cast<unsigned>(info.flag), static_cast<uint32_t>(info.crc),
+                                static_cast<uint32_t>(info.dosDate));
+}
+
+bool ReadCurrent(unzFile reader, const unz_file_info64& info, const char* password, void* out)
+{
+    if (!CanOpen(reader, info, password)) return false;
+    std::vector<unsigned char> raw;
+    if (!ReadRaw(reader, info, raw, static_cast<size_t>(info.compressed_size))) return false;
+
+    const unsigned char* body = raw.data();
+    size_t bodySize = raw.size();
+    if (info.flag & 1) {
+        zipcrypto::Keys keys(password);
+        keys.Decode(raw.data(), raw.size());
+        body += zipcrypto::kHeaderSize;
+        bodySize -= zipcrypto::kHeaderSize;
+    }
+
+    size_t size = static_cast<size_t>(info.uncompressed_size);
+    if (info.compression_method == 0) {
+        if (bodySize != size) return false;
+        if (size) std::memcpy(out, body, size);
+    } else if (!zipdata::RawInflate(body, bodySize, out, size)) {
+        return false;
+    }
+    uint32_t crc = static_cast<uint32_t>(crc32(0L, static_cast<const Bytef*>(out), static_cast<uInt>(size)));
+    return crc == static_cast<uint32_t>(info.crc);
+}
+
+} // namespace zipreader
