@@ -8,6 +8,7 @@
 #include "engine/core/FileLayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/HandlePool.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct ContextState {
     std::string otherModuleDirectory;
     char pathResult[MAX_PATH_CHARS] = {};
     std::string resourceDirectory;
-    EngineServices services;
+    EngineServices services = DefaultEngineServices();
 };
 
 ContextState& Context()
@@ -60,6 +61,13 @@ EngineInitParams::EngineInitParams()
     // memory the host prepared, and bits 4 to 7 belong to the host.
     unsigned char stored = *reinterpret_cast<volatile unsigned char*>(&flags);
     flags = static_cast<unsigned char>(stored & 0xF0);
+}
+
+EngineServices DefaultEngineServices()
+{
+    EngineServices s;
+    s.initHandlePools = InitHandlePools;
+    return s;
 }
 
 void SetEngineServices(const EngineServices& services)

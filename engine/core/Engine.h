@@ -36,8 +36,9 @@ struct EngineInitParams {
 };
 
 // The engine's own calls into the services that live beside the core: the
-// handle pools and the sound module. Each is optional: a null entry counts as
-// a success that does nothing.
+// handle pools and the sound module. A null entry counts as a success that
+// does nothing. The handle pools are the real ones from the start; tests
+// replace the entries to watch the order of the start-up.
 struct EngineServices {
     int (*initHandlePools)() = nullptr;
     int (*initSound)(const char* moduleFile, int frequency) = nullptr;
@@ -47,6 +48,8 @@ struct EngineServices {
 };
 void SetEngineServices(const EngineServices& services);
 const EngineServices& GetEngineServices();
+// The services the engine starts with.
+EngineServices DefaultEngineServices();
 
 // version must be ENGINE_VERSION. instance null means the program's own
 // module. Opens the log (unless the no-log flag), logs startText and the

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/core/IniFile.h"
+#include "tests/engine/core/CoreTestUtil.h"
 
 namespace {
 
@@ -169,6 +171,91 @@ TEST(IniFile, a_comment_without_its_marker_still_reads_as_a_comment)
     IniPtr ini(CreateIniFile());
     EXPECT_EQ(ini->SetValue("A", "k", "v", "plain words\nsecond"), 1);
     EXPECT_EQ(ini->GetKeyCount("A"), 1);
+}
+
+TEST(IniFileOnDisk, a_round_trip_changes_one_key_and_keeps_the_others)
+{
+    coretest::TempDir dir;
+    coretest::WriteHostFile(dir.Host("Config.ini"),
+                            "[GAME]\r\nSND=1\r\nANI=0\r\nDataFrom=Game.Dat\r\n[Other]\r\nKeep=me\r\n");
+    std::string path = dir.Win("Config.ini");
+    {
+        IniPtr ini(CreateIniFile());
+        ASSERT_EQ(ini->LoadFile(path.c_str(), 0), 1);
+        EXPECT_EQ(ini->SetLongValue("GAME", "SND", 0, nullptr, 0), 1);
+        EXPECT_EQ(ini->SetBoolValue("GAME", "WNDTOP", 1, nullptr), 1);
+        ASSERT_EQ(ini->Save(path.c_str()), 1);
+    }
+    std::string text = coretest::ReadHostFile(dir.Host("Config.ini"));
+    EXPECT_EQ(text, "[GAME]\r\nSND = 0\r\nANI = 0\r\nDataFrom = Game.Dat\r\nWNDTOP = true\r\n\r\n\r\n"
+                    "[Other]\r\nKeep = me\r\n");
+    IniPtr again(CreateIniFile());
+    ASSERT_EQ(again->LoadFile(path.c_str(), 0), 1);
+    EXPECT_EQ(again->GetLongValue("GAME", "SND", 9, nullptr), 0);
+    EXPECT_STREQ(again->GetValue("Other", "Keep", nullptr, nullptr), "me");
+    EXPECT_EQ(again->GetBoolValue("GAME", "WNDTOP", 0, nullptr), 1);
+}
+
+TEST(IniFileOnDisk, save_without_a_path_uses_the_stored_file_name)
+{
+    coretest::TempDir dir;
+    IniPtr ini(CreateIniFile());
+    ini->SetValue("A", "k", "v", nullptr);
+    ASSERT_EQ(ini->SetFileName(dir.Win("named.ini").c_str()), 1);
+    EXPECT_EQ(ini->Save(nullptr), 1);
+    EXPECT_EQ(coretest::ReadHostFile(dir.Host("named.ini")), "[A]\r\nk = v\r\n");
+    EXPECT_EQ(ini->Save(dir.Win("no/such/dir/x.ini").c_str()), 0);
+}
+
+TEST(IniFileOnDisk, multi_line_values_are_written_with_the_engines_end_tag)
+{
+    coretest::TempDir dir;
+    std::string path = dir.Win("multi.ini");
+    {
+        IniPtr ini(CreateIniFile());
+        ini->SetValue("A", "text", "line one\nline two", nullptr);
+        ini->SetValue("A", "after", "END_OF_TEXT", nullptr);
+        ASSERT_EQ(ini->Save(path.c_str()), 1);
+    }
+    std::string text = coretest::ReadHostFile(dir.Host("multi.ini"));
+    EXPECT_EQ(text, "[A]\r\ntext = <<<SI-END-OF-MULTILINE-TEXT\r\nline one\r\nline two\r\n"
+                    "SI-END-OF-MULTILINE-TEXT\r\nafter = END_OF_TEXT\r\n");
+    IniPtr ini(CreateIniFile());
+    ASSERT_EQ(ini->LoadFile(path.c_str(), 0), 1);
+    EXPECT_STREQ(ini->GetValue("A", "text", nullptr, nullptr), "line one\nline two");
+    EXPECT_STREQ(ini->GetValue("A", "after", nullptr, nullptr), "END_OF_TEXT");
+}
+
+TEST(IniFileOnDisk, a_comment_goes_above_a_new_key_as_a_comment_line)
+{
+    coretest::TempDir dir;
+    IniPtr ini(CreateIniFile());
+    ini->SetValue("A", "k", "v", "plain words");
+    ini->SetValue("A", "j", "w", "; marked");
+    ASSERT_EQ(ini->Save(dir.Win("c.ini").c_str()), 1);
+    EXPECT_EQ(coretest::ReadHostFile(dir.Host("c.ini")), "[A]\r\n\r\n; plain words\r\nk = v\r\n\r\n; marked\r\nj = w\r\n");
+    IniPtr back(CreateIniFile());
+    ASSERT_EQ(back->LoadFile(dir.Win("c.ini").c_str(), 0), 1);
+    EXPECT_EQ(back->GetKeyCount("A"), 2);
+}
+
+TEST(IniFileOnDisk, a_utf8_document_is_saved_with_its_signature_and_a_code_page_one_without)
+{
+    coretest::TempDir dir;
+    {
+        IniPtr ini(CreateIniFile());
+        ASSERT_EQ(ini->LoadMemory("", 0, 1), 1);
+        ini->SetValue("A", "k", "v", nullptr);
+        ASSERT_EQ(ini->Save(dir.Win("u.ini").c_str()), 1);
+    }
+    EXPECT_EQ(coretest::ReadHostFile(dir.Host("u.ini")).substr(0, 3), "\xEF\xBB\xBF");
+    {
+        IniPtr ini(CreateIniFile());
+        ASSERT_EQ(ini->LoadMemory("", 0, 0), 1);
+        ini->SetValue("A", "k", "v", nullptr);
+        ASSERT_EQ(ini->Save(dir.Win("a.ini").c_str()), 1);
+    }
+    EXPECT_EQ(coretest::ReadHostFile(dir.Host("a.ini")).substr(0, 3), "[A]");
 }
 
 } // namespace
