@@ -13,8 +13,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/Log.h"
 #include "framework/net/NetLinkLibrary.h"
-#include "framework/net/NetLog.h"
 #include "framework/net/PacketKeySettings.h"
 #include "platform/Threads.h"
 
@@ -254,7 +254,7 @@ void GameServerConnection::OnSocketConnect(NetSocket*, int error)
 {
     if (error != 0)
     {
-        NetLog("OnSocketConnect(%d)", error);
+        LogPrintf(LOG_INFO, "OnSocketConnect(%d)", error);
         ResetConnection();
         OnConnectionState(kConnectFailed);
         return;
@@ -269,7 +269,7 @@ void GameServerConnection::OnSocketConnect(NetSocket*, int error)
 
 void GameServerConnection::OnSocketClose(NetSocket*, int error)
 {
-    NetLog("OnSocketClose(%d)", error);
+    LogPrintf(LOG_INFO, "OnSocketClose(%d)", error);
     ResetConnection();
     OnConnectionState(kConnectionClosed);
 }

@@ -2,6 +2,11 @@
 #include "framework/net/PacketKeySettings.h"
 
 #include <cstring>
+#include <string>
+
+#include "engine/core/IniFile.h"
+#include "engine/core/Log.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -41,4 +46,41 @@ bool ParseHexBytes(const char* text, uint8_t* out, size_t size)
     }
     std::memcpy(out, tmp, size);
     return true;
+}
+
+bool LoadPacketKeySettings(const char* iniPath)
+{
+    IIniFile* ini = CreateIniFile();
+    if (ini == nullptr)
+        return false;
+    bool ok = false;
+    if (iniPath == nullptr || !ini->LoadFile(iniPath, 0))
+    {
+        LogPrintf(LOG_INFO, "Packet key settings: cannot read %s", iniPath ? iniPath : "(null)");
+    }
+    else
+    {
+        PacketKeySettings settings = g_settings;
+        const bool key = ParseHexBytes(ini->GetValue(kPacketKeySection, kPacketKeyName, nullptr, nullptr),
+                                       settings.key, sizeof settings.key);
+        const bool iv = ParseHexBytes(ini->GetValue(kPacketKeySection, kPacketIvName, nullptr, nullptr),
+                                      settings.iv, sizeof settings.iv);
+        if (!key)
+            LogPrintf(LOG_INFO, "Packet key settings: [%s] %s missing or not %d hexadecimal digits", kPacketKeySection,
+                      kPacketKeyName, 64);
+        if (!iv)
+            LogPrintf(LOG_INFO, "Packet key settings: [%s] %s missing or not %d hexadecimal digits", kPacketKeySection,
+                      kPacketIvName, 32);
+        g_settings = settings;
+        std::memset(&settings, 0, sizeof settings);
+        ok = key && iv;
+    }
+    ini->Release();
+    return ok;
+}
+
+bool LoadPacketKeySettingsFromProgramConfig()
+{
+    const std::string path = plat::GetProgramDirectory() + kPacketKeyFile;
+    return LoadPacketKeySettings(path.c_str());
 }

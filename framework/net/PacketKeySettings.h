@@ -17,6 +17,22 @@ struct PacketKeySettings
 const PacketKeySettings& GetPacketKeySettings();
 void SetPacketKeySettings(const PacketKeySettings& settings);
 
+// Where the program keeps them: "Config.ini" beside the program, section
+// "NETWORK", keys "PacketKey" (64 hexadecimal digits, the AES-256 key) and
+// "PacketIV" (32 hexadecimal digits).
+inline constexpr const char* kPacketKeyFile = "Config.ini";
+inline constexpr const char* kPacketKeySection = "NETWORK";
+inline constexpr const char* kPacketKeyName = "PacketKey";
+inline constexpr const char* kPacketIvName = "PacketIV";
+
+// Reads both values from an INI file and makes them the settings in force.
+// A value that is missing or not exactly its number of hexadecimal digits
+// leaves that part as it was and is logged by its name, never by a value.
+// True when both were read.
+bool LoadPacketKeySettings(const char* iniPath);
+// The same for "Config.ini" in the program's directory.
+bool LoadPacketKeySettingsFromProgramConfig();
+
 // Reads a hexadecimal text of exactly 2 * size digits into out; answers
 // false (out untouched) for any other text.
 bool ParseHexBytes(const char* text, uint8_t* out, size_t size);

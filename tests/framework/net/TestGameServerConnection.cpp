@@ -1,7 +1,10 @@
 // The connection over real loopback TCP against the scripted peer.
 #include "framework/net/NetTestHarness.h"
 
+#include <cerrno>
 #include <memory>
+
+#include "engine/core/CoreTestUtil.h"
 
 #include "platform/Threads.h"
 
@@ -268,6 +271,7 @@ TEST_F(LoggedIn, commands_reach_their_handlers_deciphered_and_unknown_ones_are_d
 
 TEST_F(LoggedIn, peer_closing_mid_frame_resets_and_reports_the_lost_connection)
 {
+    coretest::LogCapture log;
     auto& peer = *m_peer;
     auto& conn = *m_conn;
     const Bytes frame = peer.EncodeFrame(CMDT_GAME_TOCLIENT, GameFrameData(1039, 296, 0));
@@ -277,6 +281,7 @@ TEST_F(LoggedIn, peer_closing_mid_frame_resets_and_reports_the_lost_connection)
     ASSERT_TRUE(pump.Until(lib, [&] { return conn.states.size() == 2; }));
     EXPECT_EQ(conn.states[1], Conn::kConnectionClosed);
     EXPECT_EQ(conn.GetState(), Conn::kStateIdle);
+    EXPECT_TRUE(log.Contains("OnSocketClose(0)")) << log.Text();
     EXPECT_EQ(conn.BufferedBytes(), 0u);
     EXPECT_TRUE(conn.games.empty());
     // Keep-alives and sends after the loss go nowhere and do not fail hard.
@@ -377,6 +382,7 @@ TEST_F(NetFixture, a_refused_login_is_passed_on_and_leaves_state_4)
 
 TEST_F(NetFixture, a_failed_connect_reports_code_1)
 {
+    coretest::LogCapture log;
     plat::TcpHandle probe = plat::TcpListenLoopback(0);
     const uint16_t port = plat::TcpLocalPort(probe);
     plat::TcpClose(probe); // nothing listens there now
@@ -387,6 +393,7 @@ TEST_F(NetFixture, a_failed_connect_reports_code_1)
     ASSERT_TRUE(pump.Until(lib, [&] { return !conn.states.empty(); }));
     EXPECT_EQ(conn.states, std::vector<int>{Conn::kConnectFailed});
     EXPECT_EQ(conn.GetState(), Conn::kStateIdle);
+    EXPECT_TRUE(log.Contains("OnSocketConnect(" + std::to_string(ECONNREFUSED) + ")")) << log.Text();
 
     TestConnection unresolved;
     ASSERT_EQ(unresolved.CreateSocket(), 1);
