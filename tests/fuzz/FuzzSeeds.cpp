@@ -7,6 +7,7 @@
 
 #include "framework/net/CommandRecords.h"
 #include "game/GameMessages.h"
+#include "tools/packbuilder/PackBuilder.h"
 #include "fuzz/ImageSeeds.h"
 
 namespace {
@@ -65,6 +66,38 @@ void GameMessageSeed(const char* name)
     Seed("game_messages", name, out);
 }
 
+Bytes FromText(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+void PackSeeds()
+{
+    using kvtools::PackBuilder;
+    using kvtools::PackMethod;
+    const std::string body(200, 'k');
+    PackBuilder plain;
+    plain.Add("a.txt", "hello pack", PackMethod::Stored).Add("dir/b.bin", body, PackMethod::Deflated);
+    Seed("pack", "plain", Tagged(0, FromText(plain.Build())));
+    PackBuilder locked;
+    locked.SetPassword("secret").Add("a.txt", "hello pack", PackMethod::Stored).Add("dir/b.bin", body);
+    Seed("pack", "password", Tagged(1, FromText(locked.Build())));
+}
+
+void TextSeeds()
+{
+    Seed("ini", "config", FromText("[GAME]\nSND=1\nANI=0\nWNDTOP=1\nSCREEN=2\n; comment\n[EMPTY]\n"));
+    Seed("ini", "multiline", FromText("[A]\nkey=<<<END\nline one\nline two\nEND\nkey=again\n"));
+    Seed("xml", "list", FromText("<?xml version=\"1.0\"?>\n<resources namespace=\"game\">\n"
+                                 "  <texture name=\"cardface\" file=\"CardFace.png\"/>\n"
+                                 "  <animation name=\"bomb\" file=\"bomb.xml\" packet=\"Game.Dat\"/>\n"
+                                 "</resources>\n"));
+    Seed("xml", "script", FromText("<animation name=\"bomb\" blend=\"2\">\n"
+                                   "  <frame image=\"bomb1.png\" delay=\"100\" x=\"-3\" y=\"4\"/>\n"
+                                   "  <frame image=\"bomb2.png\" delay=\"120\" sound=\"bomb.wav\"/>\n"
+                                   "  <![CDATA[text]]><!-- note --></animation>\n"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,6 +108,8 @@ int main(int argc, char** argv)
     }
     g_root = argv[1];
     CommandSeeds();
+    PackSeeds();
+    TextSeeds();
 #define KV_SEED_ONE(Msg) GameMessageSeed<Msg>(#Msg);
     KV_FOR_EACH_GAME_MESSAGE(KV_SEED_ONE)
 #undef KV_SEED_ONE
