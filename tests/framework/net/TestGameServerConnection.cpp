@@ -3,8 +3,10 @@
 
 #include <cerrno>
 #include <memory>
+#include <sstream>
 
 #include "engine/core/CoreTestUtil.h"
+#include "tools/peer/PeerScript.h"
 
 #include "platform/Threads.h"
 
@@ -517,4 +519,51 @@ TEST_F(LoggedIn, every_sender_writes_its_command_and_record)
         EXPECT_TRUE(peer.Expect(c.command, c.payload)) << c.name;
     }
     EXPECT_TRUE(peer.Failures().empty()) << peer.Failures()[0];
+}
+
+// Answers a new round with a trust message and a chat line by leaving.
+class ScriptedSessionConnection : public TestConnection
+{
+public:
+    void PacketFromServer(uint16_t id, const void* data, uint16_t size) override
+    {
+        TestConnection::PacketFromServer(id, data, size);
+        if (id == 1040)
+            SendGameToServer(1032, "\x02\x01", 2);
+    }
+    void OnChatMessage(const ChatRecord& r) override
+    {
+        TestConnection::OnChatMessage(r);
+        Leave();
+    }
+};
+
+TEST_F(NetFixture, a_peer_script_plays_the_server_side_of_a_session)
+{
+    ScriptedPeer peer;
+    auto conn = std::make_unique<ScriptedSessionConnection>();
+    ASSERT_NO_FATAL_FAILURE(Open(*conn, peer));
+    std::istringstream script("# a short session\n"
+                              "accept\n"
+                              "handshake 000102030405060708090a0b0c0d0e0f\n"
+                              "game 1040 03\n"
+                              "expect 11201 080402000201\n"
+                              "send 107 01000000000000000000000000026869\n"
+                              "expect 11101\n");
+    std::ostringstream log;
+    bool ok = false;
+    ASSERT_TRUE(WithPeer([&] { ok = RunPeerScript(peer, script, log); }));
+    EXPECT_TRUE(ok) << log.str();
+    ASSERT_EQ(conn->games.size(), 1u);
+    EXPECT_EQ(conn->games[0].data, Hex("03"));
+    ASSERT_EQ(conn->chats.size(), 1u);
+    EXPECT_STREQ(conn->chats[0].text, "hi");
+    conn.reset();
+    EXPECT_TRUE(peer.WaitClosed());
+
+    // A failing step names its line.
+    std::istringstream bad("expect 11201\nbogus\n");
+    std::ostringstream badLog;
+    EXPECT_FALSE(RunPeerScript(peer, bad, badLog));
+    EXPECT_NE(badLog.str().find("line 1"), std::string::npos) << badLog.str();
 }
