@@ -71,6 +71,43 @@ Bytes FromText(const std::string& text)
     return Bytes(text.begin(), text.end());
 }
 
+// One connection record: command, length, payload (the harness frames and
+// enciphers it).
+void AppendRecord(Bytes& out, uint16_t command, const Bytes& payload)
+{
+    out.push_back(static_cast<uint8_t>(command));
+    out.push_back(static_cast<uint8_t>(command >> 8));
+    out.push_back(static_cast<uint8_t>(payload.size()));
+    out.push_back(static_cast<uint8_t>(payload.size() >> 8));
+    out.insert(out.end(), payload.begin(), payload.end());
+}
+
+void ConnectionSeeds()
+{
+    Bytes handshake{0x80};
+    AppendRecord(handshake, CMDT_ENCRYPTVER, {1, 0, 0, 0});
+    AppendRecord(handshake, CMDT_RESPCHECKCLIENTVER, {0, 0, 0, 0});
+    AppendRecord(handshake, CMDT_RESP_PLAYERCONNECT, {0});
+    Seed("connection", "handshake", handshake);
+
+    Bytes game{0x81};
+    const uint16_t commands[] = {CMDT_CHATMSG, CMDT_POPUPMSGBOX, CMDT_RESPVIPKICKUSER, CMDT_RESPPLAYERPROPSDATA,
+                                 CMDT_RESPUSEPROPS, CMDT_RPTATTUPDATE, CMDT_OTHERTIMEPROPS, CMDT_HINTUSEPROPS,
+                                 CMDT_GAME_RSPPLAYERFACE_FRAME};
+    for (uint16_t command : commands)
+        AppendRecord(game, command, Bytes(24));
+    AppendRecord(game, CMDT_CHATMSG, Written([](PacketStream& ps) { WriteChatRecord(ps, 1, 0xFFFFFFFFu, 1, 2, "hi"); }));
+    AppendRecord(game, CMDT_GAME_TOCLIENT, Written([](PacketStream& ps) {
+                     const uint8_t trust[TrustMsg::kLength] = {};
+                     WriteGameMessage(ps, GM_TRUST, trust, sizeof trust);
+                 }));
+    Seed("connection", "commands", game);
+
+    Bytes raw{0x02};
+    raw.insert(raw.end(), {8, 0, 1, 0, 1, 0, 0, 0, 0xAA, 0xBB, 0xFF, 0xFF, 0x0B, 0x00});
+    Seed("connection", "raw", raw);
+}
+
 void PackSeeds()
 {
     using kvtools::PackBuilder;
@@ -109,6 +146,7 @@ int main(int argc, char** argv)
     g_root = argv[1];
     CommandSeeds();
     PackSeeds();
+    ConnectionSeeds();
     TextSeeds();
 #define KV_SEED_ONE(Msg) GameMessageSeed<Msg>(#Msg);
     KV_FOR_EACH_GAME_MESSAGE(KV_SEED_ONE)
