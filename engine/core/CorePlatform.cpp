@@ -114,8 +114,18 @@ FileHandle ConsoleOutput()
     return kNoFile;
 }
 
+namespace {
+BoxObserver g_boxObserver = nullptr;
+}
+
+void SetBoxObserver(BoxObserver observer)
+{
+    g_boxObserver = observer;
+}
+
 int ShowBox(const char* text, const char* caption, BoxStyle style)
 {
+    if (g_boxObserver) g_boxObserver(text, caption);
     plat::UINT type = plat::MB_OK;
     switch (style) {
     case BOX_STYLE_OK_ERROR:

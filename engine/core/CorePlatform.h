@@ -69,6 +69,10 @@ private:
 enum BoxAnswer { BOX_OK = 1, BOX_YES = 6, BOX_NO = 7 };
 enum BoxStyle { BOX_STYLE_OK_ERROR, BOX_STYLE_OK_WARNING, BOX_STYLE_OK, BOX_STYLE_YES_NO_ERROR };
 int ShowBox(const char* text, const char* caption, BoxStyle style);
+// Called on the showing thread right before each box (tests watch what the
+// log holds while a box is up); null removes it.
+using BoxObserver = void (*)(const char* text, const char* caption);
+void SetBoxObserver(BoxObserver observer);
 
 [[noreturn]] void ExitProcess(int code);
 

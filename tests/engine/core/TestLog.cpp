@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CorePlatform.h"
 #include "engine/core/Log.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -328,6 +329,39 @@ TEST_F(LogTest, threads_logging_at_once_keep_their_own_text_and_whole_lines)
         std::string tail = " " + std::string(static_cast<size_t>(50 + id * 37), static_cast<char>('a' + id)) + "\r\n\r";
         EXPECT_EQ(Count(text, tail), 300u) << id;
     }
+}
+
+plat::DWORD LogOnce(void*)
+{
+    LogPrintf(LOG_INFO, "logged while the box was up");
+    return 0;
+}
+
+plat::DWORD g_otherThreadWait = plat::WAIT_FAILED;
+
+// While a box is up, another thread must be able to log: the box never
+// holds the log's lock.
+void LogFromAnotherThreadDuringTheBox(const char*, const char*)
+{
+    plat::HANDLE t = plat::CreateThread(nullptr, 0, LogOnce, nullptr, 0, nullptr);
+    g_otherThreadWait = plat::WaitForSingleObject(t, 10000);
+    plat::CloseHandle(t);
+}
+
+TEST_F(LogTest, a_warning_box_is_shown_after_the_lock_is_released)
+{
+    plat::UseRealClock();
+    LogCapture log;
+    core_platform::SetBoxObserver(LogFromAnotherThreadDuringTheBox);
+    LogPrintf(LOG_WARNING, "a warning");
+    core_platform::SetBoxObserver(nullptr);
+    EXPECT_EQ(g_otherThreadWait, plat::WAIT_OBJECT_0);
+    std::string text = log.Text();
+    size_t warning = text.find("] a warning");
+    size_t other = text.find("] logged while the box was up");
+    ASSERT_NE(warning, std::string::npos);
+    ASSERT_NE(other, std::string::npos);
+    EXPECT_LT(warning, other);
 }
 
 } // namespace
