@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "engine/render/RenderDeps.h"
+#include "engine/core/Log.h"
 
 HandlePool::HandlePool() { plat::InitializeCriticalSection(&m_lock); }
 
@@ -94,7 +94,7 @@ int InitHandlePools()
     };
     for (const Entry& e : entries) {
         if (!g_pools[e.id].Init(e.capacity)) {
-            RenderLogInfo(e.error);
+            LogPrintf(LOG_INFO, "%s", e.error);
             return 0;
         }
     }

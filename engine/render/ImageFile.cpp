@@ -13,12 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <zlib.h>
 
 #include "engine/render/Image32.h"
-#include "engine/render/RenderDeps.h"
+#include "platform/Files.h"
 
 // [SECTION] helpers and scratch
 
@@ -36,6 +37,15 @@ void Put16(uint8_t* p, uint32_t v)
 {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
+}
+
+// Image files are written with the C library's streams; the paths are
+// Windows paths, found through the platform.
+FILE* OpenForWrite(const char* path)
+{
+    if (!path) return nullptr;
+    std::string native = plat::ToNativePath(path);
+    return native.empty() ? nullptr : std::fopen(native.c_str(), "wb");
 }
 
 void* g_scratch = nullptr;
@@ -121,7 +131,7 @@ int Image32::WriteVgf(FILE* file, int compression) const
 
 int Image32::SaveVgf(const char* path, int compression) const
 {
-    FILE* f = RenderOpenForWrite(path);
+    FILE* f = OpenForWrite(path);
     if (!f) return 0;
     int ok = WriteVgf(f, compression);
     if (std::fclose(f) != 0) ok = 0;
@@ -244,7 +254,7 @@ using StreamWriter = int (*)(FILE*, const uint32_t*, int, int, int);
 
 int SaveWith(const Image32& img, const char* path, StreamWriter write)
 {
-    FILE* f = RenderOpenForWrite(path);
+    FILE* f = OpenForWrite(path);
     if (!f) return 0;
     int ok = write(f, img.m_pPixels, img.m_nPitch, img.m_nWidth, img.m_nHeight);
     std::fclose(f);
@@ -259,7 +269,7 @@ int Image32::SaveJpeg(const char* path) const { return SaveWith(*this, path, Wri
 
 int Image32::SavePng(const char* path) const
 {
-    FILE* f = RenderOpenForWrite(path);
+    FILE* f = OpenForWrite(path);
     if (!f) return 0;
     int ok;
     try {

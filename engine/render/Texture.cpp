@@ -4,7 +4,7 @@
 #include "engine/render/HandlePool.h"
 #include "engine/render/Image32.h"
 #include "engine/render/ImageFile.h"
-#include "engine/render/RenderDeps.h"
+#include "engine/core/FileLayer.h"
 
 Image32* GetTextureImage(int handle)
 {
@@ -37,10 +37,10 @@ int LoadTexture(const void* pathOrData, unsigned size)
     if (!pathOrData) return 0;
     if (size != 0) return AddTexture(LoadImageByType(pathOrData, size));
     unsigned read = 0;
-    void* data = RenderLoadFile(static_cast<const char*>(pathOrData), &read);
+    void* data = LoadFile(static_cast<const char*>(pathOrData), &read, false);
     if (!data) return 0;
     Image32* img = LoadImageByType(data, read);
-    RenderFreeFile(data);
+    FreeFileData(data);
     return AddTexture(img);
 }
 

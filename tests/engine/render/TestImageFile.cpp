@@ -22,7 +22,9 @@
 #include "engine/render/Image32.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
+#include "engine/core/FileLayer.h"
 #include "platform/Files.h"
+#include "tools/packbuilder/PackBuilder.h"
 
 namespace {
 
@@ -606,6 +608,30 @@ TEST_F(ImageFiles, textures_pick_the_decoder_by_the_first_bytes)
     EXPECT_EQ(LoadTexture(nullptr, 0), 0);
     EXPECT_EQ(LoadTexture("BM", 2), 0);
     EXPECT_EQ(LoadImageByType(gif.data(), 3), nullptr);
+}
+
+TEST_F(ImageFiles, textures_load_from_an_attached_pack_through_the_file_layer)
+{
+    ImagePtr img = Sample(5, 3);
+    ASSERT_EQ(img->SavePng(Path("p.png").c_str()), 1);
+    ASSERT_EQ(img->SaveVgf(Path("v.vgf").c_str(), 1), 1);
+    Bytes png = Read(Path("p.png")), vgf = Read(Path("v.vgf"));
+    kvtools::PackBuilder pack;
+    pack.Add("Res/Card.png", std::string(png.begin(), png.end()));
+    pack.AddWithPassword("Res/Lock.vgf", std::string(vgf.begin(), vgf.end()), "secret", kvtools::PackMethod::Stored);
+    ASSERT_TRUE(pack.WriteTo(plat::ToNativePath(Path("Textures.Dat").c_str())));
+    ASSERT_EQ(AttachPack(Path("Textures.Dat").c_str(), "secret", 0), 1);
+    int a = LoadTexture("Res\\Card.png", 0);
+    int b = LoadTexture("res/lock.vgf", 0);
+    int none = LoadTexture("Res\\Missing.png", 0);
+    DetachAllPacks();
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(none, 0);
+    ExpectSamePixels(*GetTextureImage(a), *img);
+    ExpectSamePixels(*GetTextureImage(b), *img);
+    ReleaseTexture(a);
+    ReleaseTexture(b);
 }
 
 // Every truncation and many single-byte changes of each format's files: a
