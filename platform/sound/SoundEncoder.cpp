@@ -47,6 +47,7 @@ int FormatOf(SoundFileKind kind) {
     case SoundFileKind::Wav8: return SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
     case SoundFileKind::Flac: return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
     case SoundFileKind::OggVorbis: return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    case SoundFileKind::Mp3: return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
   }
   return 0;
 }

@@ -1,5 +1,5 @@
 // Writes small sound files into memory: the fixtures of the sound tests
-// (WAV, FLAC, Ogg Vorbis), made through libsndfile so that no test needs a
+// (WAV, FLAC, Ogg Vorbis, MP3), made through libsndfile so that no test needs a
 // sample file from elsewhere.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace snd {
 
-enum class SoundFileKind { Wav16, Wav8, Flac, OggVorbis };
+enum class SoundFileKind { Wav16, Wav8, Flac, OggVorbis, Mp3 };
 
 // frames holds interleaved 16-bit values, chans per frame. Answers the file's
 // bytes, empty when libsndfile refuses.

@@ -122,6 +122,23 @@ TEST_F(SoundLibrary, ogg_vorbis_decodes_to_its_length) {
   EXPECT_EQ(lib.channelGetData(st, out.data(), static_cast<std::uint32_t>(length)), length);
 }
 
+TEST_F(SoundLibrary, mp3_decodes_as_a_stream) {
+  auto mp3 = Encode(SoundFileKind::Mp3, 2, 44100, Square(44100, 2, 8000));
+  EXPECT_EQ(lib.sampleLoad(1, mp3.data(), 0, static_cast<std::uint32_t>(mp3.size()), 4, 0), 0u);
+  Handle st = lib.streamCreateFile(1, mp3.data(), 0, mp3.size(), snd::kFlagDecodeOnly);
+  ASSERT_NE(st, 0u);
+  snd::ChannelInfo info{};
+  ASSERT_EQ(lib.channelGetInfo(st, &info), 1);
+  EXPECT_EQ(info.chans, 2u);
+  EXPECT_EQ(info.freq, 44100u);
+  // The encoder's padding may lengthen it a little, never shorten it.
+  std::uint64_t length = lib.channelGetLength(st);
+  EXPECT_GE(length, 44100u * 4);
+  EXPECT_LT(length, 46000u * 4);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(length));
+  EXPECT_GT(lib.channelGetData(st, out.data(), static_cast<std::uint32_t>(length)), 40000u * 4);
+}
+
 TEST_F(SoundLibrary, damaged_bytes_are_refused) {
   auto good = Encode(SoundFileKind::Wav16, 1, 44100, Square(1000, 1, 8000));
   std::vector<std::uint8_t> header(good.begin(), good.begin() + 44);
