@@ -108,35 +108,39 @@ TEST_F(SoundLibrary, compressed_files_are_no_samples_but_decode_as_streams) {
   EXPECT_EQ(lib.streamFree(st), 1);
 }
 
-TEST_F(SoundLibrary, ogg_vorbis_decodes_to_its_length) {
-  auto ogg = Encode(SoundFileKind::OggVorbis, 2, 44100, Square(8820, 2, 8000));
-  Handle st = lib.streamCreateFile(1, ogg.data(), 0, ogg.size(), snd::kFlagDecodeOnly);
-  ASSERT_NE(st, 0u);
-  snd::ChannelInfo info{};
-  ASSERT_EQ(lib.channelGetInfo(st, &info), 1);
-  EXPECT_EQ(info.chans, 2u);
-  EXPECT_EQ(info.freq, 44100u);
-  std::uint64_t length = lib.channelGetLength(st);
-  EXPECT_EQ(length, 8820u * 4);
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(length));
-  EXPECT_EQ(lib.channelGetData(st, out.data(), static_cast<std::uint32_t>(length)), length);
-}
-
-TEST_F(SoundLibrary, mp3_decodes_as_a_stream) {
-  auto mp3 = Encode(SoundFileKind::Mp3, 2, 44100, Square(44100, 2, 8000));
-  EXPECT_EQ(lib.sampleLoad(1, mp3.data(), 0, static_cast<std::uint32_t>(mp3.size()), 4, 0), 0u);
-  Handle st = lib.streamCreateFile(1, mp3.data(), 0, mp3.size(), snd::kFlagDecodeOnly);
-  ASSERT_NE(st, 0u);
-  snd::ChannelInfo info{};
-  ASSERT_EQ(lib.channelGetInfo(st, &info), 1);
-  EXPECT_EQ(info.chans, 2u);
-  EXPECT_EQ(info.freq, 44100u);
-  // The encoder's padding may lengthen it a little, never shorten it.
-  std::uint64_t length = lib.channelGetLength(st);
-  EXPECT_GE(length, 44100u * 4);
-  EXPECT_LT(length, 46000u * 4);
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(length));
-  EXPECT_GT(lib.channelGetData(st, out.data(), static_cast<std::uint32_t>(length)), 40000u * 4);
+TEST_F(SoundLibrary, lossy_files_decode_as_streams_to_about_their_length) {
+  struct Case {
+    const char* name;
+    SoundFileKind kind;
+    int chans;
+    int freq;
+    int frames;
+    int slackFrames;  // an encoder may pad the end, never cut it
+  };
+  const Case cases[] = {
+      {"ogg vorbis", SoundFileKind::OggVorbis, 2, 44100, 8820, 0},
+      {"ogg vorbis mono", SoundFileKind::OggVorbis, 1, 22050, 4000, 0},
+      {"mp3", SoundFileKind::Mp3, 2, 44100, 44100, 1900},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bytes = Encode(c.kind, c.chans, c.freq, Square(c.frames, c.chans, 8000));
+    EXPECT_EQ(lib.sampleLoad(1, bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()), 4, 0), 0u);
+    Handle st = lib.streamCreateFile(1, bytes.data(), 0, bytes.size(), snd::kFlagDecodeOnly);
+    ASSERT_NE(st, 0u);
+    snd::ChannelInfo info{};
+    ASSERT_EQ(lib.channelGetInfo(st, &info), 1);
+    EXPECT_EQ(info.chans, static_cast<std::uint32_t>(c.chans));
+    EXPECT_EQ(info.freq, static_cast<std::uint32_t>(c.freq));
+    std::uint64_t frameBytes = 2u * c.chans;
+    std::uint64_t length = lib.channelGetLength(st);
+    EXPECT_GE(length, c.frames * frameBytes);
+    EXPECT_LE(length, (c.frames + c.slackFrames) * frameBytes);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(length));
+    std::uint32_t got = lib.channelGetData(st, out.data(), static_cast<std::uint32_t>(length));
+    EXPECT_GE(got + c.slackFrames * frameBytes, length);
+    EXPECT_EQ(lib.streamFree(st), 1);
+  }
 }
 
 TEST_F(SoundLibrary, damaged_bytes_are_refused) {

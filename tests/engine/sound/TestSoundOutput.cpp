@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include "SoundTestSupport.h"
 #include "engine/sound/Sound.h"
@@ -37,6 +38,8 @@ const OutputCase kCases[] = {
     {"stereo flac", SoundFileKind::Flac, 2, 44100, 3000, 100, 0, 1.0f, false, 3000, 8000, 8000},
     {"muted", SoundFileKind::Wav16, 2, 44100, 4410, -1, 0, 1.0f, true, 0, 0, 0},
 };
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
 class SoundOutput : public testing::TestWithParam<OutputCase> {};
 
