@@ -215,10 +215,7 @@ void Logger::Write(int level, const char* text)
 {
     unsigned lv = static_cast<unsigned char>(level);
     if (lv == LOG_QUIET || !text) return;
-    if (lv >= LOG_ERROR_BOX) {
-        core_platform::ShowBox(text, "Error", core_platform::BOX_STYLE_OK_ERROR);
-        return;
-    }
+    if (lv >= LOG_ERROR_BOX) core_platform::ShowBox(text, "Error", core_platform::BOX_STYLE_OK_ERROR);
 
     m_lock->Enter();
     if (m_buffers[0] && m_buffers[1]) {
