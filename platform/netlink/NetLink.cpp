@@ -44,6 +44,9 @@ constexpr int64_t kLingerMs = 3000;
 constexpr int kReceiveEventsPerDispatch = 64;
 // Bytes read from the kernel per wake-up and per socket.
 constexpr size_t kReadChunk = 64 * 1024;
+// Received bytes held for a sink that has not read them yet; beyond this
+// the worker stops reading and TCP holds the peer back.
+constexpr size_t kMaxUnread = 1024 * 1024;
 
 // Milliseconds of the monotonic clock.
 int64_t NowMs()
@@ -307,6 +310,14 @@ int Socket::Receive(void* buffer, int size, int)
         m_in.clear();
         m_inOffset = 0;
     }
+    else if (m_inOffset >= kMaxUnread / 2)
+    {
+        // Keep the buffer from only ever growing at its front.
+        m_in.erase(m_in.begin(), m_in.begin() + static_cast<long>(m_inOffset));
+        m_inOffset = 0;
+    }
+    if (avail >= kMaxUnread && avail - n < kMaxUnread)
+        WakeWorker(lib); // reading may go on
     return static_cast<int>(n);
 }
 
@@ -472,7 +483,8 @@ void WorkerLoop()
                 if (s->m_state == State::Connecting)
                     events = POLLOUT;
                 else if (s->m_state == State::Connected)
-                    events = static_cast<short>(POLLIN | (s->m_outOffset < s->m_out.size() ? POLLOUT : 0));
+                    events = static_cast<short>((s->m_in.size() - s->m_inOffset < kMaxUnread ? POLLIN : 0) |
+                                                (s->m_outOffset < s->m_out.size() ? POLLOUT : 0));
                 if (events)
                 {
                     fds.push_back({s->m_fd, events, 0});

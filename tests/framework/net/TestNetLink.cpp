@@ -169,6 +169,22 @@ TEST_F(NetLinkTest, data_is_raised_again_while_unread_bytes_remain)
     EXPECT_GE(std::count(sink.events.begin(), sink.events.end(), "data"), 98);
 }
 
+TEST_F(NetLinkTest, a_slow_reader_holds_the_peer_back_without_losing_bytes)
+{
+    ScriptedPeer peer;
+    RecordingSink sink;
+    SocketHolder h{ConnectTo(peer, sink)};
+    const Bytes data = Pattern(3 * 1024 * 1024, 3);
+    // Far more than the library holds for a sink: the peer's sends stall
+    // until the client reads, so they run on a thread of their own.
+    std::thread sender([&] { peer.SendRaw(data); });
+    plat::Sleep(100);
+    sink.readSize = 16384;
+    ASSERT_TRUE(pump.Until(lib, [&] { return sink.received.size() == data.size(); }, 30000));
+    sender.join();
+    EXPECT_TRUE(sink.received == data);
+}
+
 TEST_F(NetLinkTest, a_sink_that_reads_nothing_is_asked_again_only_when_more_arrives)
 {
     ScriptedPeer peer;
