@@ -2,7 +2,10 @@
 // effects and streams, the silent modes, damaged sound files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SoundTestSupport.h"
+#include "engine/core/Engine.h"
 #include "engine/sound/Sound.h"
 
 using namespace soundtest;
@@ -267,6 +270,42 @@ TEST_F(SoundModule, damaged_sound_files_are_refused) {
   }
   EXPECT_EQ(LoadSoundEffect(nullptr, 0), 0u);
   EXPECT_EQ(CreateSoundStream(nullptr, 10), 0u);
+}
+
+// The engine starts the module when its start-up record asks for sound and
+// runs on whatever the module answers; its release unloads the library.
+TEST_F(SoundModule, the_engine_runs_on_with_or_without_the_library) {
+  const EngineServices saved = GetEngineServices();
+  EngineServices services;
+  services.initSound = InitSound;
+  services.shutdownSound = [] { (void)ShutdownSound(); };
+  SetEngineServices(services);
+  struct Case {
+    std::string file;
+    bool loads;
+    std::string logged;  // "" for nothing from the module
+  };
+  const Case cases[] = {
+      {LibraryPath(), true, ""},
+      {OtherVersionPath(), false, "Incorrect sound module " + OtherVersionPath() + " version!"},
+      {"", false, "Can't load sound module BASS.DLL!"},
+  };
+  auto wav = Wave();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    StartLogCapture();
+    EngineInitParams params;
+    params.flags = ENGINE_FLAG_SOUND;
+    params.soundModuleFile = c.file.c_str();
+    ASSERT_EQ(EngineInit(ENGINE_VERSION, nullptr, &params, nullptr), 1);
+    EXPECT_EQ(plat::GetModuleHandleA(LibraryPath().c_str()) != nullptr, c.loads);
+    EXPECT_EQ(LoadBytes(wav) != 0, c.loads);
+    std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.logged), c.logged.empty() ? 0 : 1);
+    EXPECT_EQ(EngineRelease(nullptr), 1);
+    EXPECT_EQ(plat::GetModuleHandleA(LibraryPath().c_str()), nullptr);
+  }
+  SetEngineServices(saved);
 }
 
 }  // namespace
