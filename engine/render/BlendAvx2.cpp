@@ -100,23 +100,37 @@ void AlphaTintAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t tint)
     for (; i < n; ++i) d[i] = pixel::OverTint(d[i], s[i], tint);
 }
 
-void MulAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t k)
+// With k = 255 the effective alpha is the source's own ((a x 255 + 255) >> 8
+// = a for every a), so the full-alpha row skips computing it.
+template <bool kFull>
+KV_AVX void MulRow(uint32_t* d, const uint32_t* s, int n, uint32_t k)
 {
-    const __m256i kv = _mm256_set1_epi32(int(k)), m = _mm256_set1_epi32(0xFF), k85 = _mm256_set1_epi32(85);
+    const __m256i kv = _mm256_set1_epi32(int(k)), k85 = _mm256_set1_epi32(85);
+    const __m256i ones = _mm256_set1_epi32(0x00010101); // b + g and r of each pixel
+    const __m256i pairs = _mm256_set1_epi32(0x00010001);
+    // g into blue, green and red; the alpha byte cleared (index with bit 7).
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, -128, 4, 4, 4, -128, 8, 8, 8, -128, 12, 12, 12, -128, 0, 0, 0, -128, 4, 4, 4, -128, 8, 8, 8,
+                                            -128, 12, 12, 12, -128);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i sv = Load8(s + i);
         if (_mm256_testz_si256(sv, AlphaBytes())) continue;
-        // g = ((b + g + r) x 85) >> 8 in all three channels
-        __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_and_si256(sv, m), _mm256_and_si256(_mm256_srli_epi32(sv, 8), m)),
-                                       _mm256_and_si256(_mm256_srli_epi32(sv, 16), m));
+        // g = ((b + g + r) x 85) >> 8, at most 254, in all three channels
+        __m256i sum = _mm256_madd_epi16(_mm256_maddubs_epi16(sv, ones), pairs);
         __m256i g = _mm256_srli_epi32(_mm256_mullo_epi16(sum, k85), 8);
-        __m256i grey = _mm256_or_si256(g, _mm256_or_si256(_mm256_slli_epi32(g, 8), _mm256_slli_epi32(g, 16)));
+        __m256i grey = _mm256_shuffle_epi8(g, spread);
         __m256i dv = Load8(d + i), a = _mm256_srli_epi32(sv, 24);
-        __m256i fv = EffectiveTop(a, kv);
-        Store8(d + i, Pick(Mix(dv, grey, fv), dv, _mm256_or_si256(grey, AlphaBytes()), _mm256_cmpeq_epi32(fv, AlphaBytes()), a));
+        __m256i fv = kFull ? sv : EffectiveTop(a, kv);
+        __m256i full = kFull ? _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255)) : _mm256_cmpeq_epi32(fv, AlphaBytes());
+        Store8(d + i, Pick(Mix(dv, grey, fv), dv, _mm256_or_si256(grey, AlphaBytes()), full, a));
     }
     for (; i < n; ++i) d[i] = pixel::Mul(d[i], s[i], k);
+}
+
+void MulAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t k)
+{
+    if (k == 255) MulRow<true>(d, s, n, k);
+    else MulRow<false>(d, s, n, k);
 }
 
 } // namespace
