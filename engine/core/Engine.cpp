@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/HandlePool.h"
+#include "engine/sound/Sound.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ EngineServices DefaultEngineServices()
 {
     EngineServices s;
     s.initHandlePools = InitHandlePools;
+    s.initSound = InitSound;
+    s.shutdownSound = [] { (void)ShutdownSound(); }; // always answers 1
     return s;
 }
 

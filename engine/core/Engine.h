@@ -37,8 +37,8 @@ struct EngineInitParams {
 
 // The engine's own calls into the services that live beside the core: the
 // handle pools and the sound module. A null entry counts as a success that
-// does nothing. The handle pools are the real ones from the start; tests
-// replace the entries to watch the order of the start-up.
+// does nothing. The real pools and sound module are there from the start;
+// tests replace the entries to watch the order of the start-up.
 struct EngineServices {
     int (*initHandlePools)() = nullptr;
     int (*initSound)(const char* moduleFile, int frequency) = nullptr;

@@ -10,6 +10,8 @@
 #include "engine/core/FileLayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/HandlePool.h"
+#include "engine/sound/Sound.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Modules.h"
@@ -195,6 +197,16 @@ TEST_F(EngineInitTest, release_logs_detaches_packs_stops_sound_and_closes_the_lo
     EXPECT_EQ(LoadFromPacks("p.txt", &size, nullptr), nullptr);
     EXPECT_EQ(AttachPack(dir.Win("P.Dat").c_str(), nullptr, 0), 1);
     DetachAllPacks();
+}
+
+TEST(EngineServicesDefaults, are_the_real_pools_and_sound_module)
+{
+    EngineServices s = DefaultEngineServices();
+    EXPECT_EQ(s.initHandlePools, &InitHandlePools);
+    EXPECT_EQ(s.initSound, &InitSound);
+    EXPECT_NE(s.shutdownSound, nullptr);
+    EXPECT_EQ(s.networkStartup, nullptr);
+    EXPECT_EQ(s.networkShutdown, nullptr);
 }
 
 TEST(ResourceDirectory, an_existing_drive_path_is_stored_with_backslashes_and_one_trailing)
