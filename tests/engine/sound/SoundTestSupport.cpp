@@ -1,6 +1,7 @@
 #include "SoundTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -152,6 +153,15 @@ Span LoudFrames(const std::vector<std::int16_t>& stereo) {
   }
   s.count = seen ? last - s.first + 1 : 0;
   return s;
+}
+
+Peaks PeakLevels(const std::vector<std::int16_t>& stereo) {
+  Peaks p;
+  for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+    p.left = std::max(p.left, std::abs(static_cast<int>(stereo[i])));
+    p.right = std::max(p.right, std::abs(static_cast<int>(stereo[i + 1])));
+  }
+  return p;
 }
 
 namespace {

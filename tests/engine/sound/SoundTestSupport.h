@@ -91,4 +91,11 @@ struct Span {
 };
 Span LoudFrames(const std::vector<std::int16_t>& stereo);
 
+// The largest magnitude on each side of 16-bit stereo output.
+struct Peaks {
+  int left = 0;
+  int right = 0;
+};
+Peaks PeakLevels(const std::vector<std::int16_t>& stereo);
+
 }  // namespace soundtest

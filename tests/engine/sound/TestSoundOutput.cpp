@@ -67,13 +67,9 @@ TEST_P(SoundOutput, played_effect_reaches_the_output) {
   Span span = LoudFrames(out);
   EXPECT_EQ(span.loud, c.wantFrames);
   EXPECT_EQ(span.count, c.wantFrames);
-  int left = 0, right = 0;
-  for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
-    left = std::max(left, std::abs(out[i]));
-    right = std::max(right, std::abs(out[i + 1]));
-  }
-  EXPECT_EQ(left, c.wantLeft);
-  EXPECT_EQ(right, c.wantRight);
+  Peaks peaks = PeakLevels(out);
+  EXPECT_EQ(peaks.left, c.wantLeft);
+  EXPECT_EQ(peaks.right, c.wantRight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, SoundOutput, testing::ValuesIn(kCases), [](const auto& info) {
@@ -104,13 +100,44 @@ TEST(SoundOutputMix, two_effects_at_once_add_up) {
   }
   ShutdownSound();
   std::vector<std::int16_t> out = ReadCapture(capture);
-  int peakLeft = 0, peakRight = 0;
-  for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
-    peakLeft = std::max<int>(peakLeft, out[i]);
-    peakRight = std::max<int>(peakRight, out[i + 1]);
+  Peaks peaks = PeakLevels(out);
+  EXPECT_EQ(peaks.left, 6000);
+  EXPECT_EQ(peaks.right, 3000);
+}
+
+// Streams go through the same mixer, under their own global volume.
+TEST(SoundOutputStream, stream_reaches_the_output_with_its_volume_and_pan) {
+  struct Case {
+    const char* name;
+    bool muted;  // global stream volume 0
+    std::size_t wantFrames;
+    int wantRight;
+  };
+  const Case cases[] = {{"half volume right", false, 3000, 4000}, {"muted", true, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string capture = TempPath(std::string(c.muted ? "muted" : "plain") + ".raw");
+    UseAudioDriver("disk", capture);
+    ASSERT_EQ(InitSound(LibraryPath().c_str(), 44100), 1);
+    auto flac = Encode(SoundFileKind::Flac, 2, 44100, Square(3000, 2, 8000));
+    {
+      Library lib;
+      if (c.muted) lib.setConfig(snd::kConfigStreamVolume, 0);
+      SoundHandle stream = CreateSoundStream(flac.data(), static_cast<std::uint32_t>(flac.size()));
+      ASSERT_NE(stream, 0u);
+      ASSERT_EQ(lib.channelSetAttributes(stream, snd::kKeepFrequency, 50, 100), 1);
+      ASSERT_EQ(lib.channelPlay(stream, 1), 1);
+      EXPECT_TRUE(lib.WaitUntilStopped(stream));
+      EXPECT_EQ(FreeSoundStream(stream), 1);
+    }
+    ShutdownSound();
+    std::vector<std::int16_t> out = ReadCapture(capture);
+    ASSERT_GT(out.size(), 2 * c.wantFrames);
+    EXPECT_EQ(LoudFrames(out).loud, c.wantFrames);
+    Peaks peaks = PeakLevels(out);
+    EXPECT_EQ(peaks.left, 0);
+    EXPECT_EQ(peaks.right, c.wantRight);
   }
-  EXPECT_EQ(peakLeft, 6000);
-  EXPECT_EQ(peakRight, 3000);
 }
 
 }  // namespace
