@@ -567,3 +567,28 @@ TEST_F(NetFixture, a_peer_script_plays_the_server_side_of_a_session)
     EXPECT_FALSE(RunPeerScript(peer, bad, badLog));
     EXPECT_NE(badLog.str().find("line 1"), std::string::npos) << badLog.str();
 }
+
+TEST(GrowBuffer, grows_in_whole_kilobytes_and_moves_the_rest_to_the_front)
+{
+    GrowBuffer b;
+    const Bytes bytes = GameFrameData(1, 3000, 0);
+    struct Step
+    {
+        size_t append;
+        size_t capacity;
+        size_t used;
+    };
+    const Step steps[] = {{1, 1024, 1}, {1023, 1024, 1024}, {1, 2048, 1025}, {3000, 4096, 4025}, {0, 4096, 4025}};
+    for (const Step& s : steps)
+    {
+        ASSERT_TRUE(b.Append(bytes.data(), s.append));
+        EXPECT_EQ(b.capacity, s.capacity) << s.append;
+        EXPECT_EQ(b.used, s.used) << s.append;
+    }
+    b.Consume(1025);
+    EXPECT_EQ(b.used, 3000u);
+    EXPECT_EQ(Bytes(b.data, b.data + 3000), Bytes(bytes.begin(), bytes.begin() + 3000));
+    EXPECT_EQ(b.capacity, 4096u);
+    b.Consume(5000);
+    EXPECT_EQ(b.used, 0u);
+}
