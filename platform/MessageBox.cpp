@@ -1,11 +1,12 @@
-// Message boxes: logged, recorded and answered without blocking unless a
-// display backend asks the user.
+// Message boxes: logged, recorded and answered by the display backend
+// (headless: at once, with the default).
 #include "platform/MessageBox.h"
 
 #include <cstdio>
 #include <deque>
 #include <mutex>
 
+#include "platform/DisplayBackend.h"
 #include "platform/Text.h"
 
 namespace plat {
@@ -46,17 +47,23 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
     // A null caption is the platform's "Error".
     ShownMessageBox box{owner, text ? text : "", caption ? caption : "Error", type, DefaultMessageBoxAnswer(type)};
     auto& r = Record();
+    bool queued = false;
     {
         std::lock_guard guard(r.lock);
         if (!r.queued.empty()) {
             box.answer = r.queued.front();
             r.queued.pop_front();
+            queued = true;
         }
-        r.shown.push_back(box);
     }
     // The terminal speaks UTF-8; the record keeps the system's own bytes.
-    std::fprintf(stderr, "[MessageBox] %s: %s (answer %d)\n", GbkToUtf8(box.caption).c_str(),
-                 GbkToUtf8(box.text).c_str(), box.answer);
+    std::fprintf(stderr, "[MessageBox] %s: %s\n", GbkToUtf8(box.caption).c_str(), GbkToUtf8(box.text).c_str());
+    if (!queued)
+        box.answer = GetDisplayBackend().ShowMessageBox(owner, box.text, box.caption, type, box.answer);
+    {
+        std::lock_guard guard(r.lock);
+        r.shown.push_back(box);
+    }
     return box.answer;
 }
 

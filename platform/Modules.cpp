@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Gdi.h"
 #include "platform/System.h"
 #include "platform/detail/Paths.h"
 
 namespace plat {
 
 struct ModuleObject {
-    void* library = nullptr;
+    void* library = nullptr; // null for a module built into the layer
+    bool builtIn = false;
     std::string native; // Linux file
     std::string path;   // Windows form
     int references = 0;
@@ -42,6 +44,50 @@ ModuleObject* ProgramModule()
 
 bool HasDirectory(const char* name) { return std::strpbrk(name, "\\/:") != nullptr; }
 
+// System modules the layer itself provides: the input method's context
+// calls, which the engine looks up by name.
+struct BuiltInExport {
+    const char* name;
+    FARPROC fn;
+};
+
+template <typename F>
+FARPROC AsProc(F f)
+{
+    return reinterpret_cast<FARPROC>(f);
+}
+
+const BuiltInExport kImm32[] = {
+    {"ImmGetContext", AsProc(&ImmGetContext)},
+    {"ImmReleaseContext", AsProc(&ImmReleaseContext)},
+    {"ImmSetCompositionFontA", AsProc(&ImmSetCompositionFontA)},
+    {"ImmSetCompositionWindow", AsProc(&ImmSetCompositionWindow)},
+};
+
+ModuleObject* BuiltInModule(const char* name)
+{
+    static ModuleObject* imm32 = [] {
+        auto* m = new ModuleObject;
+        m->builtIn = true;
+        m->path = "IMM32.DLL";
+        m->references = 1;
+        return m;
+    }();
+    if (!HasDirectory(name) && detail::NamesEqual(name, "IMM32.DLL"))
+        return imm32;
+    if (!HasDirectory(name) && detail::NamesEqual(name, "IMM32"))
+        return imm32;
+    return nullptr;
+}
+
+FARPROC BuiltInExportOf(const char* name)
+{
+    for (auto& e : kImm32)
+        if (std::strcmp(e.name, name) == 0)
+            return e.fn;
+    return nullptr;
+}
+
 bool IsLoaded(ModuleObject* m)
 {
     for (auto* x : g_modules)
@@ -64,6 +110,8 @@ HMODULE LoadLibraryA(const char* name)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (ModuleObject* builtIn = BuiltInModule(name))
+        return builtIn;
     // Never a search path: a plain name is a file of the program's directory.
     std::string path = HasDirectory(name) ? std::string(name) : GetProgramDirectory() + name;
     std::string native = ToNativePath(path.c_str());
@@ -100,6 +148,13 @@ FARPROC GetProcAddress(HMODULE module, const char* name)
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
+    // Compared, not read: a freed handle must not be looked into.
+    if (module && module == BuiltInModule("IMM32.DLL")) {
+        FARPROC fn = BuiltInExportOf(name);
+        if (!fn)
+            SetLastError(ERROR_PROC_NOT_FOUND);
+        return fn;
+    }
     void* library;
     {
         std::lock_guard guard(g_modulesLock);
@@ -123,7 +178,7 @@ FARPROC GetProcAddress(HMODULE module, const char* name)
 
 BOOL FreeLibrary(HMODULE module)
 {
-    if (module == ProgramModule())
+    if (module == ProgramModule() || (module && module == BuiltInModule("IMM32.DLL")))
         return 1;
     std::lock_guard guard(g_modulesLock);
     if (!IsLoaded(module)) {
@@ -166,6 +221,8 @@ DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size)
         std::lock_guard guard(g_modulesLock);
         if (!module || module == ProgramModule()) {
             path = ProgramModule()->path;
+        } else if (module == BuiltInModule("IMM32.DLL")) {
+            path = module->path;
         } else if (IsLoaded(module)) {
             path = module->path;
         } else {

@@ -1,0 +1,98 @@
+// The window system's shared state, for the window, input and GDI code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Window.h"
+
+namespace plat::detail {
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HCURSOR cursor = nullptr;
+    HICON icon = nullptr;
+    HICON iconSmall = nullptr;
+    HINSTANCE instance = nullptr;
+    int windows = 0;
+};
+
+struct Win {
+    HWND hwnd = nullptr;
+    std::shared_ptr<WindowClass> cls;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::string title;
+    HWND parent = nullptr;
+    std::vector<HWND> children; // z order, top first
+    RECT rect{};                // screen (top-level) or parent client coordinates
+    RECT restore{};             // the normal rectangle while minimised or maximised
+    DWORD thread = 0;
+    WNDPROC proc = nullptr;
+    std::intptr_t userData = 0;
+    RECT update{}; // empty: nothing to paint
+    bool erase = false;
+    bool destroying = false;
+    // The client surface that window DCs draw into.
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    std::vector<std::uint32_t> pixels;
+    int presents = 0;
+};
+
+using KeyState = std::array<BYTE, 256>;
+
+struct WindowSystem {
+    std::recursive_mutex lock;
+    std::map<std::uintptr_t, std::shared_ptr<Win>> windows;
+    std::uintptr_t nextId = 0x10010;
+    std::map<std::string, std::shared_ptr<WindowClass>> classes; // by upper-case name
+    std::vector<HWND> topLevel; // z order, top first
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    DWORD uiThread = 0; // the thread of the first window: the one that pumps the backend
+    POINT cursor{0, 0};
+    HCURSOR cursorShape = nullptr;
+    KeyState asyncKeys{};
+    KeyState syncKeys{};
+    // The last press, for double clicks.
+    HWND clickWindow = nullptr;
+    int clickButton = -1;
+    DWORD clickTime = 0;
+    POINT clickPoint{0, 0};
+    bool clickCanDouble = false;
+    std::vector<std::string> shellRequests;
+};
+
+WindowSystem& WS();
+
+// Null when hwnd is no window. Takes the lock for the lookup only.
+std::shared_ptr<Win> FindWin(HWND hwnd);
+// With the lock held by the caller.
+Win* FindWinLocked(HWND hwnd);
+
+// Client area in screen coordinates (empty while minimised).
+RECT ClientOnScreen(const Win& w);
+// Client size of the window rectangle for the window's style.
+SIZE ClientSize(const Win& w);
+
+// Posting with the state of the keys at the time of the input, so that
+// GetKeyState answers as of the message being handled.
+bool PostInput(HWND hwnd, const MSG& msg, bool mergeMoves);
+
+// Copies into a window surface end here: counts the present and shows it.
+// Called with the window lock held.
+void WindowSurfaceChanged(HWND hwnd, const RECT& dirty);
+
+// The clipboard's open state and text back to empty (Gdi.cpp).
+void ResetClipboardAndGdi();
+
+} // namespace plat::detail

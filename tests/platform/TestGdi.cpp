@@ -1,0 +1,384 @@
+#include <cstring>
+#include <thread>
+
+#include "TempDir.h"
+#include "WindowFixture.h"
+#include "platform/Gdi.h"
+#include "platform/Modules.h"
+#include "platform/headless/HeadlessBackend.h"
+
+using namespace plat;
+using kvtest::WindowTest;
+
+namespace {
+
+class Gdi : public WindowTest {};
+
+BITMAPINFO Info32(int w, int h)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
+} // namespace
+
+TEST_F(Gdi, a_dib_copied_to_a_window_lands_in_its_surface_and_is_presented)
+{
+    HWND h = Top(8, 4, WS_POPUP | WS_VISIBLE);
+    std::vector<std::uint32_t> image(8 * 4);
+    for (int i = 0; i < 32; ++i)
+        image[static_cast<std::size_t>(i)] = 0x00010000u * static_cast<std::uint32_t>(i) + 0xFF000000u;
+    BITMAPINFO bi = Info32(8, -4); // rows top first
+    HDC dc = GetDC(h);
+    ASSERT_NE(dc, nullptr);
+    int presentsBefore = headless::Current()->Window(h)->presents;
+    // Only a part: 3 x 2 from (1, 1) of the image to (4, 2) of the window.
+    EXPECT_EQ(SetDIBitsToDevice(dc, 4, 2, 3, 2, 1, 1, 0, 4, image.data(), &bi, DIB_RGB_COLORS), 2);
+    ReleaseDC(h, dc);
+    EXPECT_EQ(GetWindowPixel(h, 4, 2), image[1 * 8 + 1]);
+    EXPECT_EQ(GetWindowPixel(h, 6, 3), image[2 * 8 + 3]);
+    EXPECT_EQ(GetWindowPixel(h, 3, 2), 0u);
+    EXPECT_EQ(GetWindowPixel(h, 8, 0), 0xFFFFFFFFu); // outside
+    auto* rec = headless::Current()->Window(h);
+    EXPECT_EQ(rec->presents, presentsBefore + 1);
+    EXPECT_EQ(rec->lastDirty, (RECT{4, 2, 7, 4}));
+    WindowSurface s;
+    ASSERT_TRUE(ReadWindowSurface(h, &s));
+    EXPECT_EQ(s.width, 8);
+    EXPECT_EQ(s.height, 4);
+}
+
+TEST_F(Gdi, a_bottom_up_dib_is_turned_the_right_way)
+{
+    HWND h = Top(2, 2, WS_POPUP | WS_VISIBLE);
+    // Bottom-up: the first row in memory is the bottom row.
+    std::uint32_t image[4] = {0xB0, 0xB1, 0xA0, 0xA1};
+    BITMAPINFO bi = Info32(2, 2);
+    HDC dc = GetDC(h);
+    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 2, 2, 0, 0, 0, 2, image, &bi, DIB_RGB_COLORS), 2);
+    ReleaseDC(h, dc);
+    EXPECT_EQ(GetWindowPixel(h, 0, 0), 0xA0u);
+    EXPECT_EQ(GetWindowPixel(h, 1, 1), 0xB1u);
+}
+
+TEST_F(Gdi, copies_are_clipped_to_both_surfaces)
+{
+    HWND h = Top(4, 4, WS_POPUP | WS_VISIBLE);
+    std::vector<std::uint32_t> image(16, 0x123456);
+    BITMAPINFO bi = Info32(4, -4);
+    HDC dc = GetDC(h);
+    EXPECT_EQ(SetDIBitsToDevice(dc, -2, 3, 4, 4, 0, 0, 0, 4, image.data(), &bi, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(GetWindowPixel(h, 0, 3), 0x123456u);
+    EXPECT_EQ(GetWindowPixel(h, 2, 3), 0u);
+    EXPECT_EQ(SetDIBitsToDevice(dc, 10, 10, 4, 4, 0, 0, 0, 4, image.data(), &bi, DIB_RGB_COLORS), 0);
+    BITMAPINFO bad = Info32(4, -4);
+    bad.bmiHeader.biBitCount = 24;
+    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 4, 4, 0, 0, 0, 4, image.data(), &bad, DIB_RGB_COLORS), 0);
+    EXPECT_EQ(SetDIBitsToDevice(nullptr, 0, 0, 4, 4, 0, 0, 0, 4, image.data(), &bi, DIB_RGB_COLORS), 0);
+    ReleaseDC(h, dc);
+}
+
+TEST_F(Gdi, dib_sections_in_memory_dcs_are_drawn_and_blitted)
+{
+    HDC mem = CreateCompatibleDC(nullptr);
+    ASSERT_NE(mem, nullptr);
+    BITMAPINFO bi = Info32(4, -3);
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bmp, nullptr);
+    ASSERT_NE(bits, nullptr);
+    auto* px = static_cast<std::uint32_t*>(bits);
+    EXPECT_EQ(px[0], 0u); // zero-filled
+    px[1 * 4 + 2] = 0x00ABCDEF;
+    HGDIOBJ old = SelectObject(mem, bmp);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(GetPixel(mem, 2, 1), RGB(0xAB, 0xCD, 0xEF));
+    BITMAP info{};
+    EXPECT_EQ(GetObjectA(bmp, sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.bmWidth, 4);
+    EXPECT_EQ(info.bmHeight, 3);
+    EXPECT_EQ(info.bmWidthBytes, 16);
+    EXPECT_EQ(info.bmBitsPixel, 32);
+    EXPECT_EQ(info.bmBits, bits);
+    // Selected: it cannot be deleted, nor selected into a second DC.
+    EXPECT_FALSE(DeleteObject(bmp));
+    HDC other = CreateCompatibleDC(mem);
+    EXPECT_EQ(SelectObject(other, bmp), nullptr);
+    HWND h = Top(4, 3, WS_POPUP | WS_VISIBLE);
+    HDC wdc = GetDC(h);
+    EXPECT_TRUE(BitBlt(wdc, 0, 0, 4, 3, mem, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetWindowPixel(h, 2, 1), 0x00ABCDEFu);
+    EXPECT_FALSE(BitBlt(wdc, 0, 0, 4, 3, mem, 0, 0, 0x00EE0086)); // only SRCCOPY
+    // A bitmap cannot go into a window DC.
+    EXPECT_EQ(SelectObject(wdc, bmp), nullptr);
+    ReleaseDC(h, wdc);
+    SelectObject(mem, old);
+    EXPECT_TRUE(DeleteObject(bmp));
+    EXPECT_FALSE(DeleteObject(bmp));
+    EXPECT_TRUE(DeleteDC(mem));
+    EXPECT_TRUE(DeleteDC(other));
+    EXPECT_FALSE(DeleteDC(mem));
+}
+
+TEST_F(Gdi, bad_bitmap_requests_answer_null)
+{
+    BITMAPINFO bi = Info32(4, -4);
+    void* bits = reinterpret_cast<void*>(1);
+    bi.bmiHeader.biBitCount = 8;
+    EXPECT_EQ(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(bits, nullptr);
+    bi = Info32(0, 4);
+    EXPECT_EQ(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(CreateDIBSection(nullptr, nullptr, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 5), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 100000, 100000), nullptr);
+}
+
+TEST_F(Gdi, stretch_takes_the_nearest_pixel_or_the_mean_in_halftone)
+{
+    HDC src = CreateCompatibleDC(nullptr);
+    HDC dst = CreateCompatibleDC(nullptr);
+    BITMAPINFO si = Info32(4, -1), di = Info32(2, -1);
+    void *sb = nullptr, *db = nullptr;
+    HBITMAP s = CreateDIBSection(src, &si, DIB_RGB_COLORS, &sb, nullptr, 0);
+    HBITMAP d = CreateDIBSection(dst, &di, DIB_RGB_COLORS, &db, nullptr, 0);
+    SelectObject(src, s);
+    SelectObject(dst, d);
+    auto* sp = static_cast<std::uint32_t*>(sb);
+    auto* dp = static_cast<std::uint32_t*>(db);
+    sp[0] = 0x000000;
+    sp[1] = 0x0000C8; // 200
+    sp[2] = 0x000064; // 100
+    sp[3] = 0x0000FF;
+    EXPECT_EQ(SetStretchBltMode(dst, COLORONCOLOR), 1);
+    EXPECT_TRUE(StretchBlt(dst, 0, 0, 2, 1, src, 0, 0, 4, 1, SRCCOPY));
+    EXPECT_EQ(dp[0], 0x0000C8u); // centre of pixel 0 lies on source pixel 1
+    EXPECT_EQ(dp[1], 0x0000FFu);
+    EXPECT_EQ(SetStretchBltMode(dst, HALFTONE), COLORONCOLOR);
+    EXPECT_TRUE(StretchBlt(dst, 0, 0, 2, 1, src, 0, 0, 4, 1, SRCCOPY));
+    EXPECT_EQ(dp[0], 0x000064u); // (0 + 200) / 2
+    EXPECT_EQ(dp[1], 0x0000B2u); // (100 + 255) / 2, rounded
+    EXPECT_FALSE(StretchBlt(dst, 0, 0, 0, 1, src, 0, 0, 4, 1, SRCCOPY));
+    DeleteDC(src);
+    DeleteDC(dst);
+    DeleteObject(s);
+    DeleteObject(d);
+}
+
+TEST_F(Gdi, dc_settings_answer_their_previous_values)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SetTextColor(dc, 0xFFFFFF), 0u);
+    EXPECT_EQ(SetTextColor(dc, 0x123456), 0xFFFFFFu);
+    EXPECT_EQ(SetBkColor(dc, 0), 0xFFFFFFu);
+    EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
+    EXPECT_EQ(SetBkMode(dc, 99), 0);
+    EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+    EXPECT_EQ(SetMapMode(dc, MM_TEXT), MM_TEXT);
+    EXPECT_EQ(SetTextColor(nullptr, 1), CLR_INVALID);
+    DeleteDC(dc);
+}
+
+TEST_F(Gdi, the_default_font_has_the_twelve_pixel_metrics)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(dc, &tm));
+    EXPECT_EQ(tm.tmHeight, 12);
+    EXPECT_EQ(tm.tmAveCharWidth, 6);
+    EXPECT_EQ(tm.tmMaxCharWidth, 12);
+    LOGFONTA lf{};
+    lf.lfHeight = 12;
+    lf.lfWeight = FW_BOLD;
+    std::strcpy(lf.lfFaceName, "宋体");
+    HFONT font = CreateFontIndirectA(&lf);
+    ASSERT_NE(font, nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    ASSERT_NE(old, nullptr);
+    ASSERT_TRUE(GetTextMetricsA(dc, &tm));
+    EXPECT_EQ(tm.tmHeight, 12);
+    EXPECT_GE(tm.tmWeight, FW_BOLD);
+    LOGFONTA back{};
+    EXPECT_EQ(GetObjectA(font, sizeof back, &back), static_cast<int>(sizeof back));
+    EXPECT_STREQ(back.lfFaceName, "宋体");
+    EXPECT_FALSE(DeleteObject(font)); // still selected
+    SelectObject(dc, old);
+    EXPECT_TRUE(DeleteObject(font));
+    EXPECT_EQ(CreateFontIndirectA(nullptr), nullptr);
+    DeleteDC(dc);
+}
+
+TEST_F(Gdi, glyph_outlines_answer_sizes_then_rows_padded_to_four_bytes)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    for (UINT format : {GGO_BITMAP, GGO_GRAY8_BITMAP}) {
+        GLYPHMETRICS gm{};
+        DWORD need = GetGlyphOutlineA(dc, 0xD6D0 /* 中 */, format, &gm, 0, nullptr, &identity);
+        ASSERT_NE(need, GDI_ERROR) << format;
+        ASSERT_GT(need, 0u) << format;
+        UINT pitch = format == GGO_BITMAP ? ((gm.gmBlackBoxX + 31) / 32) * 4 : ((gm.gmBlackBoxX + 3) / 4) * 4;
+        EXPECT_EQ(need, pitch * gm.gmBlackBoxY) << format;
+        std::vector<BYTE> buffer(need);
+        EXPECT_EQ(GetGlyphOutlineA(dc, 0xD6D0, format, &gm, need, buffer.data(), &identity), need) << format;
+        bool any = false;
+        for (BYTE b : buffer)
+            any = any || b;
+        EXPECT_TRUE(any) << format;
+        if (format == GGO_GRAY8_BITMAP) {
+            for (BYTE b : buffer) {
+                EXPECT_LE(b, 64);
+            }
+        }
+    }
+    GLYPHMETRICS gm{};
+    EXPECT_EQ(GetGlyphOutlineA(dc, ' ', GGO_BITMAP, &gm, 0, nullptr, &identity), 0u); // blank
+    EXPECT_EQ(GetGlyphOutlineA(dc, 'A', 99, &gm, 0, nullptr, &identity), GDI_ERROR);
+    MAT2 scaled{{0, 2}, {0, 0}, {0, 0}, {0, 2}};
+    EXPECT_EQ(GetGlyphOutlineA(dc, 'A', GGO_BITMAP, &gm, 0, nullptr, &scaled), GDI_ERROR);
+    EXPECT_EQ(GetGlyphOutlineA(nullptr, 'A', GGO_BITMAP, &gm, 0, nullptr, &identity), GDI_ERROR);
+    DeleteDC(dc);
+}
+
+TEST_F(Gdi, draw_text_paints_the_text_colour_into_the_selected_bitmap)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, 64, 16);
+    SelectObject(dc, bmp);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 0, 0));
+    RECT r{0, 0, 64, 16};
+    RECT measure = r;
+    EXPECT_EQ(DrawTextA(dc, "Hi中", -1, &measure, DT_CALCRECT | DT_SINGLELINE), 12);
+    EXPECT_EQ(measure.right, 6 + 6 + 12); // average width for ASCII, maximum for the rest
+    EXPECT_GT(DrawTextA(dc, "Hi中", -1, &r, DT_SINGLELINE | DT_LEFT | DT_TOP), 0);
+    int red = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x)
+            red += GetPixel(dc, x, y) == RGB(255, 0, 0);
+    EXPECT_GT(red, 10);
+    SIZE extent{};
+    ASSERT_TRUE(GetTextExtentPoint32A(dc, "Hi", 2, &extent));
+    EXPECT_EQ(extent.cx, 12);
+    EXPECT_EQ(extent.cy, 12);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+}
+
+TEST_F(Gdi, begin_paint_hands_out_the_update_area_and_validates)
+{
+    HWND h = Top(20, 10, WS_POPUP | WS_VISIBLE);
+    RECT part{2, 2, 5, 5};
+    ValidateRect(h, nullptr);
+    InvalidateRect(h, &part, 1);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(ps.rcPaint, part);
+    EXPECT_EQ(Take(WM_ERASEBKGND).size(), 1u);
+    EXPECT_TRUE(EndPaint(h, &ps));
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(h, &update, 0));
+}
+
+TEST_F(Gdi, a_surface_saves_as_a_bmp_file)
+{
+    kvtest::TempDir dir;
+    HWND h = Top(3, 2, WS_POPUP | WS_VISIBLE);
+    std::uint32_t image[6] = {1, 2, 3, 4, 5, 6};
+    BITMAPINFO bi = Info32(3, -2);
+    HDC dc = GetDC(h);
+    SetDIBitsToDevice(dc, 0, 0, 3, 2, 0, 0, 0, 2, image, &bi, DIB_RGB_COLORS);
+    ReleaseDC(h, dc);
+    ASSERT_TRUE(SaveWindowSurfaceBmp(h, dir.WinOf("shot.bmp").c_str()));
+    std::string bytes = dir.Read("shot.bmp");
+    ASSERT_EQ(bytes.size(), 54u + 24u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[54]), 1);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[54 + 20]), 6);
+}
+
+TEST_F(Gdi, clipboard_text_goes_round_and_the_block_belongs_to_the_clipboard)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    const char* text = "复制 me";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
+    ASSERT_NE(block, nullptr);
+    char* p = static_cast<char*>(GlobalLock(block));
+    ASSERT_NE(p, nullptr);
+    std::strcpy(p, text);
+    EXPECT_FALSE(GlobalUnlock(block)); // no longer locked
+    EXPECT_EQ(SetClipboardData(CF_TEXT, block), block);
+    EXPECT_EQ(GlobalSize(block), 0u); // handed over
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr); // not open
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL got = GetClipboardData(CF_TEXT);
+    ASSERT_NE(got, nullptr);
+    const char* q = static_cast<const char*>(GlobalLock(got));
+    ASSERT_NE(q, nullptr);
+    EXPECT_STREQ(q, text);
+    GlobalUnlock(got);
+    EXPECT_EQ(SetClipboardData(2, GlobalAlloc(0, 4)), nullptr); // text only
+    CloseClipboard();
+    EXPECT_FALSE(CloseClipboard());
+}
+
+TEST_F(Gdi, the_clipboard_is_held_by_one_thread_at_a_time)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    BOOL otherGot = 1;
+    std::thread([&] { otherGot = OpenClipboard(nullptr); }).join();
+    EXPECT_FALSE(otherGot);
+    CloseClipboard();
+    std::thread([&] {
+        otherGot = OpenClipboard(nullptr);
+        CloseClipboard();
+    }).join();
+    EXPECT_TRUE(otherGot);
+}
+
+TEST_F(Gdi, the_input_method_module_is_found_by_name_and_places_the_composition)
+{
+    HMODULE imm = LoadLibraryA("IMM32.DLL");
+    ASSERT_NE(imm, nullptr);
+    using GetContextFn = HIMC (*)(HWND);
+    using SetWindowFn = BOOL (*)(HIMC, const COMPOSITIONFORM*);
+    using ReleaseFn = BOOL (*)(HWND, HIMC);
+    auto getContext = GetProcAs<GetContextFn>(imm, "ImmGetContext");
+    auto setWindow = GetProcAs<SetWindowFn>(imm, "ImmSetCompositionWindow");
+    auto release = GetProcAs<ReleaseFn>(imm, "ImmReleaseContext");
+    ASSERT_NE(getContext, nullptr);
+    ASSERT_NE(setWindow, nullptr);
+    ASSERT_NE(release, nullptr);
+    EXPECT_NE(GetProcAddress(imm, "ImmSetCompositionFontA"), nullptr);
+    EXPECT_EQ(GetProcAddress(imm, "ImmNoSuchCall"), nullptr);
+    HWND h = Top(100, 100, WS_POPUP | WS_VISIBLE);
+    HIMC ctx = getContext(h);
+    ASSERT_NE(ctx, nullptr);
+    COMPOSITIONFORM form{CFS_POINT, {30, 40}, {}};
+    EXPECT_TRUE(setWindow(ctx, &form));
+    EXPECT_TRUE(release(h, ctx));
+    EXPECT_EQ(headless::Current()->Window(h)->imePosition, (POINT{30, 40}));
+    EXPECT_EQ(getContext(nullptr), nullptr);
+    EXPECT_TRUE(FreeLibrary(imm));
+}
+
+TEST_F(Gdi, shell_open_requests_are_recorded)
+{
+    EXPECT_GT(reinterpret_cast<std::uintptr_t>(ShellExecuteA(nullptr, "open", "http://example.com/pay", nullptr,
+                                                             nullptr, SW_SHOW)),
+              32u);
+    EXPECT_LE(reinterpret_cast<std::uintptr_t>(ShellExecuteA(nullptr, "print", "x", nullptr, nullptr, SW_SHOW)), 32u);
+    EXPECT_LE(reinterpret_cast<std::uintptr_t>(ShellExecuteA(nullptr, "open", nullptr, nullptr, nullptr, SW_SHOW)),
+              32u);
+    EXPECT_EQ(GetShellRequests(), std::vector<std::string>{"http://example.com/pay"});
+}
