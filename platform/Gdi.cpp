@@ -470,6 +470,18 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int srcX, int src
     return copied;
 }
 
+namespace {
+
+// The surfaces of a copy's two DCs; both locks must be held.
+bool TargetsOf(HDC dst, HDC src, DcObject** d, Target* td, Target* ts)
+{
+    *d = LiveDc(dst);
+    DcObject* s = LiveDc(src);
+    return *d && s && TargetOf(*d, td) && TargetOf(s, ts);
+}
+
+} // namespace
+
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int srcX, int srcY, DWORD rop)
 {
     if (rop != SRCCOPY) {
@@ -478,10 +490,9 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int srcX, int srcY, DW
     }
     std::lock_guard gdi(g_gdiLock);
     std::lock_guard win(WS().lock);
-    DcObject* d = LiveDc(dst);
-    DcObject* s = LiveDc(src);
+    DcObject* d;
     Target td, ts;
-    if (!d || !s || !TargetOf(d, &td) || !TargetOf(s, &ts))
+    if (!TargetsOf(dst, src, &d, &td, &ts))
         return 0;
     if (!ClipCopy(x, y, w, h, srcX, srcY, ts.width, ts.height, td.width, td.height))
         return 1;
@@ -505,10 +516,9 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int srcX, int srcY
     }
     std::lock_guard gdi(g_gdiLock);
     std::lock_guard win(WS().lock);
-    DcObject* d = LiveDc(dst);
-    DcObject* s = LiveDc(src);
+    DcObject* d;
     Target td, ts;
-    if (!d || !s || !TargetOf(d, &td) || !TargetOf(s, &ts))
+    if (!TargetsOf(dst, src, &d, &td, &ts))
         return 0;
     // Read through a copy: source and destination may be one surface.
     std::vector<std::uint32_t> source(static_cast<std::size_t>(srcW) * srcH, 0);

@@ -257,20 +257,13 @@ bool KeyOf(char ch, int* vk, bool* shift, bool* ctrl)
         *ctrl = true;
         return true;
     }
-    static const char shiftedDigits[] = ")!@#$%^&*(";
     for (int i = 0; i < 10; ++i)
-        if (shiftedDigits[i] == ch) {
+        if (kShiftedDigits[i] == ch) {
             *vk = '0' + i;
             *shift = true;
             return true;
         }
-    struct {
-        int vk;
-        char plain, shifted;
-    } static const oem[] = {{0xBA, ';', ':'}, {0xBB, '=', '+'}, {0xBC, ',', '<'}, {0xBD, '-', '_'},
-                            {0xBE, '.', '>'}, {0xBF, '/', '?'}, {0xC0, '`', '~'}, {0xDB, '[', '{'},
-                            {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'}};
-    for (auto& o : oem) {
+    for (auto& o : kPunctuationKeys) {
         if (o.plain == ch) {
             *vk = o.vk;
             return true;

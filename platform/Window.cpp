@@ -579,18 +579,11 @@ int KeyChar(int vk, bool shift, bool ctrl, bool caps)
             return '\n';
         return 0;
     }
-    static const char shiftedDigits[] = ")!@#$%^&*(";
     if (vk >= '0' && vk <= '9')
-        return shift ? shiftedDigits[vk - '0'] : vk;
+        return shift ? kShiftedDigits[vk - '0'] : vk;
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
         return '0' + vk - VK_NUMPAD0;
-    struct {
-        int vk;
-        char plain, shifted;
-    } static const oem[] = {{0xBA, ';', ':'}, {0xBB, '=', '+'}, {0xBC, ',', '<'}, {0xBD, '-', '_'},
-                            {0xBE, '.', '>'}, {0xBF, '/', '?'}, {0xC0, '`', '~'}, {0xDB, '[', '{'},
-                            {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'}};
-    for (auto& o : oem)
+    for (auto& o : kPunctuationKeys)
         if (o.vk == vk)
             return shift ? o.shifted : o.plain;
     switch (vk) {
@@ -1360,7 +1353,10 @@ BOOL GetClientRect(HWND hwnd, RECT* out)
     return 1;
 }
 
-BOOL ClientToScreen(HWND hwnd, POINT* p)
+namespace {
+
+// Moves p by the client origin of the window, one way (+1) or back (-1).
+BOOL ShiftByClientOrigin(HWND hwnd, POINT* p, int sign)
 {
     if (!p)
         return 0;
@@ -1369,24 +1365,15 @@ BOOL ClientToScreen(HWND hwnd, POINT* p)
     if (!w)
         return 0;
     RECT c = ClientOnScreen(*w);
-    p->x += c.left;
-    p->y += c.top;
+    p->x += sign * c.left;
+    p->y += sign * c.top;
     return 1;
 }
 
-BOOL ScreenToClient(HWND hwnd, POINT* p)
-{
-    if (!p)
-        return 0;
-    std::lock_guard guard(WS().lock);
-    Win* w = FindWinLocked(hwnd);
-    if (!w)
-        return 0;
-    RECT c = ClientOnScreen(*w);
-    p->x -= c.left;
-    p->y -= c.top;
-    return 1;
-}
+} // namespace
+
+BOOL ClientToScreen(HWND hwnd, POINT* p) { return ShiftByClientOrigin(hwnd, p, 1); }
+BOOL ScreenToClient(HWND hwnd, POINT* p) { return ShiftByClientOrigin(hwnd, p, -1); }
 
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD)
 {

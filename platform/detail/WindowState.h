@@ -49,6 +49,18 @@ struct Win {
 
 using KeyState = std::array<BYTE, 256>;
 
+// The punctuation keys of a US keyboard and the digits' shifted characters,
+// for TranslateMessage and for typing text.
+struct PunctuationKey {
+    int vk;
+    char plain;
+    char shifted;
+};
+inline constexpr PunctuationKey kPunctuationKeys[] = {
+    {0xBA, ';', ':'}, {0xBB, '=', '+'}, {0xBC, ',', '<'}, {0xBD, '-', '_'}, {0xBE, '.', '>'}, {0xBF, '/', '?'},
+    {0xC0, '`', '~'}, {0xDB, '[', '{'}, {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'}};
+inline constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+
 struct WindowSystem {
     std::recursive_mutex lock;
     std::map<std::uintptr_t, std::shared_ptr<Win>> windows;
