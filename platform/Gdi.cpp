@@ -404,29 +404,22 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
 
 namespace {
 
+// Moves a negative start of either side to 0 along one axis.
+void ClipStart(int& d, int& length, int& s)
+{
+    int cut = std::max(-s, -d);
+    if (cut > 0) {
+        d += cut;
+        s += cut;
+        length -= cut;
+    }
+}
+
 // Cuts a copy of w x h from (sx, sy) to (dx, dy) to both surfaces.
 bool ClipCopy(int& dx, int& dy, int& w, int& h, int& sx, int& sy, int srcW, int srcH, int dstW, int dstH)
 {
-    if (sx < 0) {
-        dx -= sx;
-        w += sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        dy -= sy;
-        h += sy;
-        sy = 0;
-    }
-    if (dx < 0) {
-        sx -= dx;
-        w += dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        sy -= dy;
-        h += dy;
-        dy = 0;
-    }
+    ClipStart(dx, w, sx);
+    ClipStart(dy, h, sy);
     w = std::min({w, srcW - sx, dstW - dx});
     h = std::min({h, srcH - sy, dstH - dy});
     return w > 0 && h > 0;
