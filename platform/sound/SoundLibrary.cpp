@@ -11,6 +11,7 @@
 #include "platform/sound/SoundApi.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -173,11 +174,32 @@ Library& Lib() {
   return lib;
 }
 
+// ALSA keeps its parsed configuration in a global cache that SDL's ALSA
+// backend never frees, and SDL unloads libasound as soon as the backend
+// fails (no sound card): the cache is then lost memory. Holding libasound
+// while SDL's audio lives lets the cache be freed when it ends.
+void* g_alsa = nullptr;
+
+void HoldAlsa() {
+  if (g_alsa == nullptr) g_alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+}
+
+void ReleaseAlsa() {
+  if (g_alsa == nullptr) return;
+  using FreeGlobalFn = int (*)();
+  if (auto freeGlobal = reinterpret_cast<FreeGlobalFn>(dlsym(g_alsa, "snd_config_update_free_global"))) {
+    freeGlobal();
+  }
+  dlclose(g_alsa);
+  g_alsa = nullptr;
+}
+
 // Ends the audio subsystem; SDL as a whole only when nothing else of the
 // process uses it (its hints live until then).
 void QuitAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  ReleaseAlsa();
 }
 
 void CloseDevice(SDL_AudioDeviceID device) {
@@ -346,6 +368,7 @@ SND_EXPORT int BASS_Init(int device, std::uint32_t freq, std::uint32_t, void*, c
     return Ok(1);
   }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  HoldAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     QuitAudio();
     return Fail(kErrorDriver, 0);

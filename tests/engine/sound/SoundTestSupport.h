@@ -23,7 +23,8 @@ std::string OtherVersionPath();
 
 // Picks SDL's audio driver for the library's next start: "dummy" plays in
 // real time into nothing, "disk" writes the mixed output to file (a path of
-// the host system), any unknown name leaves the library without a device.
+// the host system), any unknown name leaves the library without a device,
+// null names none (SDL tries the real ones).
 void UseAudioDriver(const char* driver, const std::string& file = "");
 
 // The library's exports, through a reference of its own to the loaded module.

@@ -358,4 +358,20 @@ TEST(SoundLibraryNoDevice, an_unknown_driver_gives_no_default_device) {
   EXPECT_EQ(lib.free(), 1);
 }
 
+// The program's own case: no driver named. Without a sound card the
+// default device fails (and the leak checker sees nothing lost in ALSA);
+// with one it opens.
+TEST(SoundLibraryNoDevice, the_default_driver_opens_or_fails_cleanly) {
+  UseAudioDriver(nullptr);
+  Library lib;
+  ASSERT_TRUE(lib.Loaded());
+  if (lib.init(snd::kDeviceDefault, 44100, 0, nullptr, nullptr)) {
+    EXPECT_EQ(lib.free(), 1);
+  } else {
+    EXPECT_EQ(lib.errorCode(), snd::kErrorDriver);
+  }
+  EXPECT_EQ(lib.init(snd::kDeviceNoSound, 44100, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(lib.free(), 1);
+}
+
 }  // namespace
