@@ -29,6 +29,8 @@ std::string LibraryPath() { return ProgramDirectory() + "Sound.dll"; }
 
 std::string OtherVersionPath() { return ProgramDirectory() + "sound-2.4\\Sound.dll"; }
 
+std::string PartialLibraryPath() { return ProgramDirectory() + "sound-partial\\Sound.dll"; }
+
 void UseAudioDriver(const char* driver, const std::string& file) {
   plat::SetEnvironmentVariableA("SDL_AUDIODRIVER", driver);
   plat::SetEnvironmentVariableA("SDL_DISKAUDIOFILE", file.empty() ? nullptr : file.c_str());

@@ -20,6 +20,8 @@ std::string ProgramDirectory();
 // "Sound.dll" beside the program, and the same library built as version 2.4.
 std::string LibraryPath();
 std::string OtherVersionPath();
+// A library of version 2.3 that exports nothing else.
+std::string PartialLibraryPath();
 
 // Picks SDL's audio driver for the library's next start: "dummy" plays in
 // real time into nothing, "disk" writes the mixed output to file (a path of

@@ -82,6 +82,17 @@ TEST_F(SoundModule, a_library_of_another_version_is_unloaded_and_the_program_run
   EXPECT_NE(LoadBytes(wav), 0u);
 }
 
+TEST_F(SoundModule, a_library_without_every_entry_point_is_refused) {
+  std::string path = PartialLibraryPath();
+  EXPECT_EQ(InitSound(path.c_str(), 44100), 0);
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"Incorrect sound module " + path + " version!"});
+  EXPECT_EQ(plat::GetModuleHandleA(path.c_str()), nullptr);
+  auto wav = Wave();
+  EXPECT_EQ(LoadBytes(wav), 0u);
+  EXPECT_EQ(PlaySoundEffect(1), 0u);
+  EXPECT_EQ(ShutdownSound(), 1);
+}
+
 TEST_F(SoundModule, without_a_library_the_program_runs_silent) {
   struct Case {
     const char* file;
