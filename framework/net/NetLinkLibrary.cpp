@@ -2,10 +2,32 @@
 #include "framework/net/NetLinkLibrary.h"
 
 #include "platform/Modules.h"
+#include "platform/Window.h"
 
 namespace {
 
 NetLinkLibrary* g_current = nullptr;
+
+constexpr const char* kWindowClass = "NetLinkEvents";
+
+// Runs on the library's thread: only posts, so the events themselves are
+// raised when the user-interface thread's loop dispatches the message. The
+// context is the window handle, which the platform checks on every call.
+void PostEventsMessage(void* context)
+{
+    plat::PostMessageA(static_cast<plat::HWND>(context), NetLinkLibrary::kEventsMessage, 0, 0);
+}
+
+plat::LRESULT EventsWindowProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wparam, plat::LPARAM lparam)
+{
+    if (msg == NetLinkLibrary::kEventsMessage)
+    {
+        if (NetLinkLibrary* lib = NetLinkLibrary::Current())
+            lib->DispatchEvents();
+        return 0;
+    }
+    return plat::DefWindowProcA(hwnd, msg, wparam, lparam);
+}
 
 } // namespace
 
@@ -36,10 +58,41 @@ bool NetLinkLibrary::Load(const char* name)
     return true;
 }
 
+bool NetLinkLibrary::AttachToMessageLoop()
+{
+    if (m_module == nullptr)
+        return false;
+    if (m_window != nullptr)
+        return true;
+    plat::WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &EventsWindowProc;
+    wc.lpszClassName = kWindowClass;
+    plat::WNDCLASSEXA existing;
+    if (!plat::GetClassInfoExA(nullptr, kWindowClass, &existing) && plat::RegisterClassExA(&wc) == 0)
+        return false;
+    m_window = plat::CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    if (m_window == nullptr)
+        return false;
+    m_setNotify(&PostEventsMessage, m_window);
+    return true;
+}
+
+void NetLinkLibrary::DetachFromMessageLoop()
+{
+    if (m_window == nullptr)
+        return;
+    if (m_setNotify)
+        m_setNotify(nullptr, nullptr);
+    plat::DestroyWindow(m_window);
+    m_window = nullptr;
+}
+
 void NetLinkLibrary::Unload()
 {
     if (m_module == nullptr)
         return;
+    DetachFromMessageLoop();
     m_setNotify(nullptr, nullptr);
     if (m_started)
         m_cleanup();

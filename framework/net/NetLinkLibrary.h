@@ -36,6 +36,16 @@ public:
     // events are queued; null stops the announcements.
     void SetEventNotify(VNLNotifyFn notify, void* context);
 
+    // Makes the message loop of the calling thread (the user-interface
+    // thread) raise the library's events: a hidden window of this thread
+    // gets a message each time events are queued and dispatches them from
+    // its window procedure. False when the window cannot be made.
+    bool AttachToMessageLoop();
+    void DetachFromMessageLoop();
+
+    // The message the hidden window gets.
+    static constexpr plat::UINT kEventsMessage = plat::WM_APP + 0x4E4C;
+
     // The library the connection takes its socket from; null when none.
     static NetLinkLibrary* Current();
 
@@ -47,4 +57,5 @@ private:
     VNLSetEventNotifyFn m_setNotify = nullptr;
     VNLDispatchEventsFn m_dispatch = nullptr;
     bool m_started = false;
+    plat::HWND m_window = nullptr;
 };

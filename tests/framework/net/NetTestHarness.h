@@ -18,48 +18,37 @@
 #include "framework/net/NetLinkLibrary.h"
 #include "framework/net/PacketKeySettings.h"
 #include "framework/net/TestBytes.h"
+#include "platform/Window.h"
 #include "tools/peer/ScriptedPeer.h"
 
-// Wakes the pump when the library announces events; the pump raises them
-// on the test's thread.
+// The message loop of the test's thread, which is the user-interface
+// thread of these tests: the library's events reach the sinks only through
+// the messages it posts to this thread's hidden window.
 class TestPump
 {
 public:
-    static void Notify(void* context)
-    {
-        auto* pump = static_cast<TestPump*>(context);
-        std::lock_guard<std::mutex> lock(pump->m_mutex);
-        pump->m_signalled = true;
-        pump->m_cv.notify_all();
-    }
-
     // Pumps until pred holds; false after ms without it.
-    bool Until(NetLinkLibrary& lib, const std::function<bool()>& pred, int ms = 5000)
+    bool Until(const std::function<bool()>& pred, int ms = 5000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (true)
         {
-            lib.DispatchEvents();
+            plat::MSG msg;
+            while (plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE))
+                plat::DispatchMessageA(&msg);
             if (pred())
                 return true;
-            std::unique_lock<std::mutex> lock(m_mutex);
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            m_cv.wait_for(lock, std::chrono::milliseconds(5), [this] { return m_signalled; });
-            m_signalled = false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
     // Pumps for ms whatever happens.
-    void For(NetLinkLibrary& lib, int ms)
+    void For(int ms)
     {
-        Until(lib, [] { return false; }, ms);
+        Until([] { return false; }, ms);
     }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_signalled = false;
 };
 
 // Records every report of the connection.
@@ -161,7 +150,7 @@ protected:
         SetPacketKeySettings(keys);
         ASSERT_TRUE(lib.Load("Netlink.dll"));
         lib.Startup();
-        lib.SetEventNotify(&TestPump::Notify, &pump);
+        ASSERT_TRUE(lib.AttachToMessageLoop());
     }
     void TearDown() override
     {
@@ -178,7 +167,7 @@ protected:
             steps();
             done = true;
         });
-        const bool ok = pump.Until(lib, [&] { return done.load(); }, ms);
+        const bool ok = pump.Until([&] { return done.load(); }, ms);
         t.join();
         return ok;
     }
@@ -198,7 +187,7 @@ protected:
             peer.Accept();
             peer.PlayHandshake(key);
         }));
-        ASSERT_TRUE(pump.Until(lib, [&] { return conn.GetState() == GameServerConnection::kStateLoggedIn; }));
+        ASSERT_TRUE(pump.Until([&] { return conn.GetState() == GameServerConnection::kStateLoggedIn; }));
         ASSERT_TRUE(peer.Failures().empty()) << peer.Failures()[0];
     }
 

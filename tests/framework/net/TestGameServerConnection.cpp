@@ -72,7 +72,7 @@ TEST_F(NetFixture, handshake_reaches_logged_in_with_the_login_record_and_client_
         peer.Send(CMDT_RESP_PLAYERCONNECT, Hex("00"));
     }));
     ASSERT_TRUE(peer.Failures().empty()) << peer.Failures()[0];
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.GetState() == Conn::kStateLoggedIn; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.GetState() == Conn::kStateLoggedIn; }));
 
     EXPECT_EQ(version.payload, Hex("4e702807")); // 120090702
     EXPECT_EQ(loginFrame.payload,
@@ -83,7 +83,7 @@ TEST_F(NetFixture, handshake_reaches_logged_in_with_the_login_record_and_client_
 
     // The new key is in force both ways.
     peer.Send(CMDT_GAME_TOCLIENT, GameFrameData(1036, 42, 1));
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.games.size() == 1; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.games.size() == 1; }));
     EXPECT_EQ(conn.games[0].id, 1036);
     EXPECT_EQ(conn.games[0].data.size(), 42u);
     EXPECT_EQ(conn.games[0].data[41], 42);
@@ -114,7 +114,7 @@ TEST_F(NetFixture, key_reply_of_a_wrong_length_keeps_the_default_key)
         if (length <= 32)
         {
             EXPECT_TRUE(peer.Failures().empty()) << length << ": " << peer.Failures()[0];
-            EXPECT_TRUE(pump.Until(lib, [&] { return conn.GetState() == Conn::kStateVersionSent; })) << length;
+            EXPECT_TRUE(pump.Until([&] { return conn.GetState() == Conn::kStateVersionSent; })) << length;
         }
         else
         {
@@ -131,7 +131,7 @@ TEST_F(NetFixture, a_16_byte_key_runs_aes_128)
     TestConnection conn;
     ASSERT_NO_FATAL_FAILURE(LogIn(conn, peer, Bytes(16, 0x42)));
     peer.Send(CMDT_CHATMSG, ScriptedPeer::ChatRecord(1, 0xFF00FF00, 5, 9, "hello"));
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.chats.size() == 1; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.chats.size() == 1; }));
     EXPECT_STREQ(conn.chats[0].text, "hello");
 }
 
@@ -149,10 +149,10 @@ TEST_F(LoggedIn, frames_split_at_every_byte_boundary_are_cut_correctly)
         ASSERT_TRUE(peer.SendRaw(Bytes(stream.begin(), stream.begin() + static_cast<long>(k))));
         const size_t whole = k >= first.size() ? 1 : 0;
         const size_t buffered = k - whole * first.size();
-        ASSERT_TRUE(pump.Until(lib, [&] { return conn.BufferedBytes() == buffered && conn.games.size() == whole; }))
+        ASSERT_TRUE(pump.Until([&] { return conn.BufferedBytes() == buffered && conn.games.size() == whole; }))
             << "split at " << k << ": buffered " << conn.BufferedBytes();
         ASSERT_TRUE(peer.SendRaw(Bytes(stream.begin() + static_cast<long>(k), stream.end())));
-        ASSERT_TRUE(pump.Until(lib, [&] { return conn.chats.size() == 1; })) << "split at " << k;
+        ASSERT_TRUE(pump.Until([&] { return conn.chats.size() == 1; })) << "split at " << k;
         ASSERT_EQ(conn.games.size(), 1u);
         EXPECT_EQ(conn.games[0].id, 1035);
         EXPECT_EQ(conn.games[0].data, Hex("30 31 32 33 34 35 36 37 38"));
@@ -175,7 +175,7 @@ TEST_F(LoggedIn, many_frames_in_one_read_are_dispatched_in_order_from_pooled_buf
     }
     ASSERT_GT(stream.size(), 6000u); // several 1,024-byte reads from one arrival
     ASSERT_TRUE(peer.SendRaw(stream));
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.games.size() == static_cast<size_t>(count); }));
+    ASSERT_TRUE(pump.Until([&] { return conn.games.size() == static_cast<size_t>(count); }));
     for (int i = 0; i < count; ++i)
     {
         EXPECT_EQ(conn.games[i].id, 1025 + i % 29) << i;
@@ -196,7 +196,7 @@ TEST_F(LoggedIn, oversize_frame_is_skipped_without_disturbing_the_next)
     Bytes largest = Hex("0040 c82b");  // 16,384 bytes are still a packet
     largest.resize(4 + 16384, 0xAB);
     ASSERT_TRUE(peer.SendRaw(Concat({oversize, largest, peer.EncodeFrame(CMDT_GAME_TOCLIENT, GameFrameData(1040, 1, 3))})));
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.games.size() == 1; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.games.size() == 1; }));
     EXPECT_EQ(conn.games[0].id, 1040);
     EXPECT_EQ(conn.BufferedBytes(), 0u);
     EXPECT_EQ(conn.GetState(), Conn::kStateLoggedIn);
@@ -217,7 +217,7 @@ TEST_F(LoggedIn, a_packet_that_fails_to_decode_is_dropped_and_the_next_still_dis
         peer.EncodeFrame(CMDT_RESPVIPKICKUSER, Bytes{}),
         peer.EncodeFrame(CMDT_GAME_TOCLIENT, GameFrameData(1044, 4, 9)),
     })));
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.games.size() == 1; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.games.size() == 1; }));
     EXPECT_TRUE(conn.chats.empty());
     EXPECT_TRUE(conn.handled.empty());
     EXPECT_EQ(conn.games[0].id, 1044);
@@ -257,7 +257,7 @@ TEST_F(LoggedIn, commands_reach_their_handlers_deciphered_and_unknown_ones_are_d
     const Bytes sub0 = peer.EncodeFrame(CMDT_GAME_TOCLIENT, ScriptedPeer::GameToClient(0, Hex("aa")));
     stream.insert(stream.end(), sub0.begin(), sub0.end());
     ASSERT_TRUE(peer.SendRaw(stream));
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.games.size() == 1; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.games.size() == 1; }));
     ASSERT_EQ(conn.handled.size(), std::size(routed));
     for (size_t i = 0; i < std::size(routed); ++i)
     {
@@ -278,9 +278,9 @@ TEST_F(LoggedIn, peer_closing_mid_frame_resets_and_reports_the_lost_connection)
     auto& conn = *m_conn;
     const Bytes frame = peer.EncodeFrame(CMDT_GAME_TOCLIENT, GameFrameData(1039, 296, 0));
     ASSERT_TRUE(peer.SendRaw(Bytes(frame.begin(), frame.begin() + 100)));
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.BufferedBytes() == 100; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.BufferedBytes() == 100; }));
     peer.Close();
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.states.size() == 2; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.states.size() == 2; }));
     EXPECT_EQ(conn.states[1], Conn::kConnectionClosed);
     EXPECT_EQ(conn.GetState(), Conn::kStateIdle);
     EXPECT_TRUE(log.Contains("OnSocketClose(0)")) << log.Text();
@@ -296,9 +296,9 @@ TEST_F(LoggedIn, peer_reset_mid_frame_is_a_lost_connection_too)
     auto& peer = *m_peer;
     auto& conn = *m_conn;
     ASSERT_TRUE(peer.SendRaw(Hex("1000 c02b 0102")));
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.BufferedBytes() == 6; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.BufferedBytes() == 6; }));
     peer.Abort();
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.states.size() == 2; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.states.size() == 2; }));
     EXPECT_EQ(conn.states[1], Conn::kConnectionClosed);
     EXPECT_EQ(conn.GetState(), Conn::kStateIdle);
 }
@@ -320,7 +320,7 @@ TEST_F(NetFixture, garbage_before_the_handshake_is_dropped_and_the_handshake_goe
         peer.PlayHandshake(Bytes(32, 0x11));
     }));
     EXPECT_TRUE(peer.Failures().empty()) << peer.Failures()[0];
-    EXPECT_TRUE(pump.Until(lib, [&] { return conn.GetState() == Conn::kStateLoggedIn; }));
+    EXPECT_TRUE(pump.Until([&] { return conn.GetState() == Conn::kStateLoggedIn; }));
 }
 
 TEST_F(NetFixture, a_refused_encryption_version_resets_silently_and_drops_the_rest_of_the_read)
@@ -359,7 +359,7 @@ TEST_F(NetFixture, version_results_2_and_3_print_their_line_and_stop_the_handsha
             peer.Accept();
             peer.PlayHandshake(Bytes(24, 0x24), result);
         }));
-        ASSERT_TRUE(pump.Until(lib, [&] { return conn.errors.size() == 1; }));
+        ASSERT_TRUE(pump.Until([&] { return conn.errors.size() == 1; }));
         EXPECT_EQ(conn.errors[0], text);
         EXPECT_EQ(conn.GetState(), Conn::kStateVersionSent);
         EXPECT_TRUE(peer.ExpectSilence(50));
@@ -375,7 +375,7 @@ TEST_F(NetFixture, a_refused_login_is_passed_on_and_leaves_state_4)
         peer.Accept();
         peer.PlayHandshake(Bytes(32, 0x33), 1, 5);
     }));
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.loginResults.size() == 1; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.loginResults.size() == 1; }));
     EXPECT_EQ(conn.loginResults[0], 5);
     EXPECT_EQ(conn.GetState(), Conn::kStateLoginSent);
     conn.KeepAlive(); // not logged in: nothing
@@ -392,7 +392,7 @@ TEST_F(NetFixture, a_failed_connect_reports_code_1)
     ASSERT_EQ(conn.CreateSocket(), 1);
     conn.Connect(port, "127.0.0.1");
     EXPECT_TRUE(conn.states.empty()); // never from inside the call
-    ASSERT_TRUE(pump.Until(lib, [&] { return !conn.states.empty(); }));
+    ASSERT_TRUE(pump.Until([&] { return !conn.states.empty(); }));
     EXPECT_EQ(conn.states, std::vector<int>{Conn::kConnectFailed});
     EXPECT_EQ(conn.GetState(), Conn::kStateIdle);
     EXPECT_TRUE(log.Contains("OnSocketConnect(" + std::to_string(ECONNREFUSED) + ")")) << log.Text();
@@ -400,7 +400,7 @@ TEST_F(NetFixture, a_failed_connect_reports_code_1)
     TestConnection unresolved;
     ASSERT_EQ(unresolved.CreateSocket(), 1);
     unresolved.Connect(port, "no-such-host.invalid");
-    ASSERT_TRUE(pump.Until(lib, [&] { return !unresolved.states.empty(); }));
+    ASSERT_TRUE(pump.Until([&] { return !unresolved.states.empty(); }));
     EXPECT_EQ(unresolved.states, std::vector<int>{Conn::kConnectFailed});
 }
 
@@ -429,8 +429,8 @@ TEST_F(LoggedIn, a_local_close_raises_no_closed_event)
     ScriptedPeer second;
     conn.Connect(second.Port(), "127.0.0.1");
     ASSERT_TRUE(second.Accept());
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.GetState() == Conn::kStateEncryptSent && conn.states.size() == 2; }));
-    pump.For(lib, 50);
+    ASSERT_TRUE(pump.Until([&] { return conn.GetState() == Conn::kStateEncryptSent && conn.states.size() == 2; }));
+    pump.For(50);
     EXPECT_EQ(conn.states, (std::vector<int>{Conn::kConnected, Conn::kConnected}));
     EXPECT_TRUE(conn.games.empty());
     EXPECT_TRUE(second.Expect(CMDT_ENCRYPTVER, Hex("01000000")));
@@ -462,7 +462,7 @@ TEST_F(NetFixture, a_second_encryption_reply_while_logged_in_requests_the_key_ag
     TestConnection conn;
     ASSERT_NO_FATAL_FAILURE(LogIn(conn, peer, Bytes(32, 0x66)));
     ASSERT_TRUE(peer.Send(CMDT_ENCRYPTVER, Hex("01000000")));
-    ASSERT_TRUE(pump.Until(lib, [&] { return conn.GetState() == Conn::kStateKeyRequested; }));
+    ASSERT_TRUE(pump.Until([&] { return conn.GetState() == Conn::kStateKeyRequested; }));
     EXPECT_TRUE(peer.Expect(CMDT_REQKEY, Bytes{}));
     conn.KeepAlive();
     EXPECT_TRUE(peer.ExpectSilence(50));

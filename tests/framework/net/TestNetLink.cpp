@@ -111,7 +111,7 @@ protected:
         s->Close();
         s->Connect(peer.Port(), "127.0.0.1");
         peer.Accept();
-        pump.Until(lib, [&] { return !sink.events.empty(); });
+        pump.Until([&] { return !sink.events.empty(); });
         return s;
     }
 
@@ -149,12 +149,34 @@ TEST_F(NetLinkTest, connected_comes_first_and_events_only_arrive_through_dispatc
     ASSERT_TRUE(peer.SendRaw(Text("early bytes")));
     plat::Sleep(100); // the library has both by now, but nobody pumped
     EXPECT_TRUE(sink.events.empty());
-    ASSERT_TRUE(pump.Until(lib, [&] { return sink.received.size() == 11; }));
+    // They wait as a message in this thread's queue.
+    plat::MSG msg;
+    EXPECT_TRUE(plat::PeekMessageA(&msg, nullptr, NetLinkLibrary::kEventsMessage, NetLinkLibrary::kEventsMessage,
+                                   plat::PM_NOREMOVE));
+    ASSERT_TRUE(pump.Until([&] { return sink.received.size() == 11; }));
     ASSERT_GE(sink.events.size(), 2u);
     EXPECT_EQ(sink.events[0], "connected");
     EXPECT_EQ(sink.events[1], "data");
     EXPECT_EQ(sink.received, Text("early bytes"));
     EXPECT_EQ(sink.offThread, 0);
+}
+
+TEST_F(NetLinkTest, without_the_message_loop_events_wait_for_a_dispatch_of_their_own)
+{
+    lib.DetachFromMessageLoop();
+    ScriptedPeer peer;
+    RecordingSink sink;
+    SocketHolder h{lib.CreateSocket(&sink)};
+    h.s->Attach(&sink);
+    h.s->Connect(peer.Port(), "127.0.0.1");
+    ASSERT_TRUE(peer.Accept());
+    pump.For(100);
+    EXPECT_TRUE(sink.events.empty());
+    EXPECT_EQ(lib.DispatchEvents(), 1);
+    EXPECT_EQ(sink.events, std::vector<std::string>{"connected"});
+    EXPECT_TRUE(lib.AttachToMessageLoop());
+    ASSERT_TRUE(peer.SendRaw(Text("x")));
+    ASSERT_TRUE(pump.Until([&] { return sink.received.size() == 1; }));
 }
 
 TEST_F(NetLinkTest, data_is_raised_again_while_unread_bytes_remain)
@@ -164,7 +186,7 @@ TEST_F(NetLinkTest, data_is_raised_again_while_unread_bytes_remain)
     SocketHolder h{ConnectTo(peer, sink)};
     const Bytes data = Pattern(100000, 1);
     ASSERT_TRUE(peer.SendRaw(data));
-    ASSERT_TRUE(pump.Until(lib, [&] { return sink.received.size() == data.size(); }));
+    ASSERT_TRUE(pump.Until([&] { return sink.received.size() == data.size(); }));
     EXPECT_EQ(sink.received, data);
     EXPECT_GE(std::count(sink.events.begin(), sink.events.end(), "data"), 98);
 }
@@ -180,7 +202,7 @@ TEST_F(NetLinkTest, a_slow_reader_holds_the_peer_back_without_losing_bytes)
     std::thread sender([&] { peer.SendRaw(data); });
     plat::Sleep(100);
     sink.readSize = 16384;
-    ASSERT_TRUE(pump.Until(lib, [&] { return sink.received.size() == data.size(); }, 30000));
+    ASSERT_TRUE(pump.Until([&] { return sink.received.size() == data.size(); }, 30000));
     sender.join();
     EXPECT_TRUE(sink.received == data);
 }
@@ -192,12 +214,12 @@ TEST_F(NetLinkTest, a_sink_that_reads_nothing_is_asked_again_only_when_more_arri
     SocketHolder h{ConnectTo(peer, sink)};
     sink.readSize = 0;
     ASSERT_TRUE(peer.SendRaw(Text("abc")));
-    ASSERT_TRUE(pump.Until(lib, [&] { return sink.events.size() == 2; }));
-    pump.For(lib, 30);
+    ASSERT_TRUE(pump.Until([&] { return sink.events.size() == 2; }));
+    pump.For(30);
     EXPECT_EQ(sink.events.size(), 2u);
     sink.readSize = 1024;
     ASSERT_TRUE(peer.SendRaw(Text("def")));
-    ASSERT_TRUE(pump.Until(lib, [&] { return sink.received.size() == 6; }));
+    ASSERT_TRUE(pump.Until([&] { return sink.received.size() == 6; }));
     EXPECT_EQ(sink.received, Text("abcdef"));
 }
 
@@ -210,7 +232,7 @@ TEST_F(NetLinkTest, closed_comes_after_the_last_data)
     ASSERT_TRUE(peer.SendRaw(data));
     peer.Close();
     plat::Sleep(50);
-    ASSERT_TRUE(pump.Until(lib, [&] { return sink.closedError >= 0; }));
+    ASSERT_TRUE(pump.Until([&] { return sink.closedError >= 0; }));
     EXPECT_EQ(sink.received, data);
     EXPECT_EQ(sink.events.back(), "closed");
     EXPECT_EQ(sink.closedError, 0);
@@ -226,7 +248,7 @@ TEST_F(NetLinkTest, a_local_close_drops_the_pending_events)
     peer.Close();
     plat::Sleep(50);
     h.s->Close();
-    pump.For(lib, 50);
+    pump.For(50);
     EXPECT_EQ(sink.events, std::vector<std::string>{"connected"});
 }
 
@@ -253,6 +275,6 @@ TEST_F(NetLinkTest, close_flushes_the_queue_before_the_connection_ends)
     h.s = nullptr;
     ExpectPatternFrames(peer, frames, 7);
     EXPECT_TRUE(peer.WaitClosed());
-    pump.For(lib, 20);
+    pump.For(20);
     EXPECT_EQ(sink.events, std::vector<std::string>{"connected"});
 }
