@@ -178,14 +178,28 @@ Library& Lib() {
 // backend never frees, and SDL unloads libasound as soon as the backend
 // fails (no sound card): the cache is then lost memory. Holding libasound
 // while SDL's audio lives lets the cache be freed when it ends.
+// Its error lines (every probe of a missing card) stay quiet meanwhile: the
+// library answers failures through its error code.
 void* g_alsa = nullptr;
 
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using AlsaSetErrorHandlerFn = int (*)(AlsaErrorHandler);
+
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SetAlsaErrorHandler(AlsaErrorHandler handler) {
+  if (auto set = reinterpret_cast<AlsaSetErrorHandlerFn>(dlsym(g_alsa, "snd_lib_error_set_handler"))) set(handler);
+}
+
 void HoldAlsa() {
-  if (g_alsa == nullptr) g_alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (g_alsa != nullptr) return;
+  g_alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (g_alsa != nullptr) SetAlsaErrorHandler(QuietAlsa);
 }
 
 void ReleaseAlsa() {
   if (g_alsa == nullptr) return;
+  SetAlsaErrorHandler(nullptr);
   using FreeGlobalFn = int (*)();
   if (auto freeGlobal = reinterpret_cast<FreeGlobalFn>(dlsym(g_alsa, "snd_config_update_free_global"))) {
     freeGlobal();
