@@ -101,20 +101,29 @@ void SendPatternFrames(NetSocket* s, int count, uint32_t seed)
 class NetLinkTest : public NetFixture
 {
 protected:
+    // A socket of this sink with its connect to the peer under way.
+    NetSocket* StartConnect(ScriptedPeer& peer, RecordingSink& sink)
+    {
+        NetSocket* s = lib.CreateSocket(&sink);
+        if (s)
+        {
+            s->Attach(&sink);
+            s->Close();
+            s->Connect(peer.Port(), "127.0.0.1");
+        }
+        return s;
+    }
+
     // Connects a socket to the peer and pumps until connected.
     NetSocket* ConnectTo(ScriptedPeer& peer, RecordingSink& sink)
     {
-        NetSocket* s = lib.CreateSocket(&sink);
+        NetSocket* s = StartConnect(peer, sink);
         if (!s)
             return nullptr;
-        s->Attach(&sink);
-        s->Close();
-        s->Connect(peer.Port(), "127.0.0.1");
         peer.Accept();
         pump.Until([&] { return !sink.events.empty(); });
         return s;
     }
-
 };
 
 } // namespace
@@ -142,9 +151,7 @@ TEST_F(NetLinkTest, connected_comes_first_and_events_only_arrive_through_dispatc
 {
     ScriptedPeer peer;
     RecordingSink sink;
-    SocketHolder h{lib.CreateSocket(&sink)};
-    h.s->Attach(&sink);
-    h.s->Connect(peer.Port(), "127.0.0.1");
+    SocketHolder h{StartConnect(peer, sink)};
     ASSERT_TRUE(peer.Accept());
     ASSERT_TRUE(peer.SendRaw(Text("early bytes")));
     plat::Sleep(100); // the library has both by now, but nobody pumped
@@ -166,9 +173,7 @@ TEST_F(NetLinkTest, without_the_message_loop_events_wait_for_a_dispatch_of_their
     lib.DetachFromMessageLoop();
     ScriptedPeer peer;
     RecordingSink sink;
-    SocketHolder h{lib.CreateSocket(&sink)};
-    h.s->Attach(&sink);
-    h.s->Connect(peer.Port(), "127.0.0.1");
+    SocketHolder h{StartConnect(peer, sink)};
     ASSERT_TRUE(peer.Accept());
     pump.For(100);
     EXPECT_TRUE(sink.events.empty());
@@ -237,6 +242,23 @@ TEST_F(NetLinkTest, closed_comes_after_the_last_data)
     EXPECT_EQ(sink.events.back(), "closed");
     EXPECT_EQ(sink.closedError, 0);
     EXPECT_EQ(h.s->Send("x", 1, 0), -1);
+}
+
+TEST_F(NetLinkTest, sends_into_a_lost_connection_raise_nothing_from_inside_the_call)
+{
+    ScriptedPeer peer;
+    RecordingSink sink;
+    SocketHolder h{ConnectTo(peer, sink)};
+    peer.Abort();
+    plat::Sleep(50);
+    const Bytes frame = Concat({Hex("0400 0100"), Bytes(4, 1)});
+    for (int i = 0; i < 20; ++i)
+        h.s->Send(frame.data(), static_cast<int>(frame.size()), 0);
+    EXPECT_EQ(sink.events, std::vector<std::string>{"connected"});
+    ASSERT_TRUE(pump.Until([&] { return sink.closedError >= 0; }));
+    pump.For(30);
+    EXPECT_EQ(std::count(sink.events.begin(), sink.events.end(), "closed"), 1);
+    EXPECT_EQ(h.s->Send(frame.data(), static_cast<int>(frame.size()), 0), -1);
 }
 
 TEST_F(NetLinkTest, a_local_close_drops_the_pending_events)
