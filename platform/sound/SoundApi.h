@@ -26,11 +26,11 @@ constexpr std::uint32_t kConfigSampleVolume = 4;
 constexpr std::uint32_t kConfigStreamVolume = 5;
 
 // Sample, stream and channel flags.
-constexpr std::uint32_t kFlag8Bits = 0x1;          // unsigned 8-bit data
-constexpr std::uint32_t kFlagLoop = 0x4;           // start again at the end
-constexpr std::uint32_t kFlagFloat = 0x100;        // 32-bit float data
-constexpr std::uint32_t kFlagOverPos = 0x10000;    // a new playback takes the longest-played slot
-constexpr std::uint32_t kFlagDecodeOnly = 0x200000;  // read with ChannelGetData, never played
+constexpr std::uint32_t kFlag8Bits = 0x1; // unsigned 8-bit data
+constexpr std::uint32_t kFlagLoop = 0x4; // start again at the end
+constexpr std::uint32_t kFlagFloat = 0x100; // 32-bit float data
+constexpr std::uint32_t kFlagOverPos = 0x10000; // a new playback takes the longest-played slot
+constexpr std::uint32_t kFlagDecodeOnly = 0x200000; // read with ChannelGetData, never played
 
 // ChannelSetAttributes: values that leave an attribute as it is.
 constexpr int kKeepFrequency = -1;
@@ -44,39 +44,39 @@ constexpr std::uint32_t kPaused = 3;
 
 // BASS_ErrorGetCode values.
 enum Error : int {
-  kOk = 0,
-  kErrorMemory = 1,
-  kErrorFileOpen = 2,
-  kErrorDriver = 3,
-  kErrorHandle = 5,
-  kErrorFormat = 6,
-  kErrorInit = 8,
-  kErrorAlready = 14,
-  kErrorNoChannel = 18,
-  kErrorParam = 20,
-  kErrorDecode = 38,
-  kErrorFileForm = 41,
-  kErrorEnded = 45,
-  kErrorNoOutput = 46,
+    kOk = 0,
+    kErrorMemory = 1,
+    kErrorFileOpen = 2,
+    kErrorDriver = 3,
+    kErrorHandle = 5,
+    kErrorFormat = 6,
+    kErrorInit = 8,
+    kErrorAlready = 14,
+    kErrorNoChannel = 18,
+    kErrorParam = 20,
+    kErrorDecode = 38,
+    kErrorFileForm = 41,
+    kErrorEnded = 45,
+    kErrorNoOutput = 46,
 };
 
 struct SampleInfo {
-  std::uint32_t freq;     // default frequency (Hz)
-  std::uint32_t volume;   // default volume 0..100
-  std::int32_t pan;       // default pan -100..100
-  std::uint32_t flags;
-  std::uint32_t length;   // bytes of data
-  std::uint32_t max;      // simultaneous playbacks
-  std::uint32_t origres;  // bits per sample of the data
-  std::uint32_t chans;
+    std::uint32_t freq; // default frequency (Hz)
+    std::uint32_t volume; // default volume 0..100
+    std::int32_t pan; // default pan -100..100
+    std::uint32_t flags;
+    std::uint32_t length; // bytes of data
+    std::uint32_t max; // simultaneous playbacks
+    std::uint32_t origres; // bits per sample of the data
+    std::uint32_t chans;
 };
 
 struct ChannelInfo {
-  std::uint32_t freq;     // default frequency (Hz)
-  std::uint32_t chans;
-  std::uint32_t flags;
-  std::uint32_t ctype;    // 1 sample channel, 2 stream
-  std::uint32_t origres;  // bits per sample of the source
+    std::uint32_t freq; // default frequency (Hz)
+    std::uint32_t chans;
+    std::uint32_t flags;
+    std::uint32_t ctype; // 1 sample channel, 2 stream
+    std::uint32_t origres; // bits per sample of the source
 };
 
 constexpr std::uint32_t kTypeSample = 1;
@@ -91,16 +91,16 @@ using FreeFn = int (*)();
 using StopFn = int (*)();
 using SetConfigFn = std::uint32_t (*)(std::uint32_t option, std::uint32_t value);
 using GetConfigFn = std::uint32_t (*)(std::uint32_t option);
-using SampleLoadFn = Handle (*)(int mem, const void* file, std::uint64_t offset, std::uint32_t length,
-                                std::uint32_t max, std::uint32_t flags);
-using SampleCreateFn = void* (*)(std::uint32_t length, std::uint32_t freq, std::uint32_t chans,
-                                 std::uint32_t max, std::uint32_t flags);
+using SampleLoadFn = Handle (*)(
+    int mem, const void* file, std::uint64_t offset, std::uint32_t length, std::uint32_t max, std::uint32_t flags);
+using SampleCreateFn = void* (*)(std::uint32_t length, std::uint32_t freq, std::uint32_t chans, std::uint32_t max,
+    std::uint32_t flags);
 using SampleCreateDoneFn = Handle (*)();
 using SampleGetInfoFn = int (*)(Handle sample, SampleInfo* info);
 using SampleGetChannelFn = Handle (*)(Handle sample, int onlyNew);
 using SampleFreeFn = int (*)(Handle sample);
-using StreamCreateFileFn = Handle (*)(int mem, const void* file, std::uint64_t offset, std::uint64_t length,
-                                      std::uint32_t flags);
+using StreamCreateFileFn = Handle (*)(
+    int mem, const void* file, std::uint64_t offset, std::uint64_t length, std::uint32_t flags);
 using StreamFreeFn = int (*)(Handle stream);
 using ChannelGetInfoFn = int (*)(Handle channel, ChannelInfo* info);
 using ChannelGetLengthFn = std::uint64_t (*)(Handle channel);
@@ -141,4 +141,4 @@ inline constexpr const char* kChannelPlay = "BASS_ChannelPlay";
 inline constexpr const char* kChannelStop = "BASS_ChannelStop";
 inline constexpr const char* kChannelIsActive = "BASS_ChannelIsActive";
 
-}  // namespace snd
+} // namespace snd

@@ -12,7 +12,7 @@ enum class SoundFileKind { Wav16, Wav8, Flac, OggVorbis, Mp3 };
 
 // frames holds interleaved 16-bit values, chans per frame. Answers the file's
 // bytes, empty when libsndfile refuses.
-std::vector<std::uint8_t> EncodeSound(SoundFileKind kind, int chans, int freq,
-                                      const std::vector<std::int16_t>& frames);
+std::vector<std::uint8_t> EncodeSound(
+    SoundFileKind kind, int chans, int freq, const std::vector<std::int16_t>& frames);
 
-}  // namespace snd
+} // namespace snd

@@ -2,4 +2,7 @@
 // the sound module must refuse it rather than call through a null entry.
 #include <cstdint>
 
-extern "C" __attribute__((visibility("default"))) std::uint32_t BASS_GetVersion() { return 0x02030000u; }
+extern "C" __attribute__((visibility("default"))) std::uint32_t BASS_GetVersion()
+{
+    return 0x02030000u;
+}
