@@ -16,61 +16,61 @@ struct Decoder::Source {
 
 namespace {
 
-    using Source = Decoder::Source;
+using Source = Decoder::Source;
 
-    sf_count_t SourceLength(void* user)
-    {
-        return static_cast<Source*>(user)->size;
-    }
+sf_count_t SourceLength(void* user)
+{
+    return static_cast<Source*>(user)->size;
+}
 
-    sf_count_t SourceSeek(sf_count_t offset, int whence, void* user)
-    {
-        auto* s = static_cast<Source*>(user);
-        sf_count_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->size : 0;
-        sf_count_t to = base + offset;
-        if (to < 0 || to > s->size) return -1;
-        s->pos = to;
-        return s->pos;
-    }
+sf_count_t SourceSeek(sf_count_t offset, int whence, void* user)
+{
+    auto* s = static_cast<Source*>(user);
+    sf_count_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->size : 0;
+    sf_count_t to = base + offset;
+    if (to < 0 || to > s->size) return -1;
+    s->pos = to;
+    return s->pos;
+}
 
-    sf_count_t SourceRead(void* ptr, sf_count_t count, void* user)
-    {
-        auto* s = static_cast<Source*>(user);
-        sf_count_t n = std::clamp<sf_count_t>(s->size - s->pos, 0, count < 0 ? 0 : count);
-        std::copy_n(s->data + s->pos, n, static_cast<unsigned char*>(ptr));
-        s->pos += n;
-        return n;
-    }
+sf_count_t SourceRead(void* ptr, sf_count_t count, void* user)
+{
+    auto* s = static_cast<Source*>(user);
+    sf_count_t n = std::clamp<sf_count_t>(s->size - s->pos, 0, count < 0 ? 0 : count);
+    std::copy_n(s->data + s->pos, n, static_cast<unsigned char*>(ptr));
+    s->pos += n;
+    return n;
+}
 
-    sf_count_t SourceWrite(const void*, sf_count_t, void*)
-    {
+sf_count_t SourceWrite(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t SourceTell(void* user)
+{
+    return static_cast<Source*>(user)->pos;
+}
+
+int BitsOf(int format)
+{
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return 8;
+    case SF_FORMAT_PCM_16:
+        return 16;
+    case SF_FORMAT_PCM_24:
+        return 24;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 32;
+    case SF_FORMAT_DOUBLE:
+        return 64;
+    default:
         return 0;
     }
-
-    sf_count_t SourceTell(void* user)
-    {
-        return static_cast<Source*>(user)->pos;
-    }
-
-    int BitsOf(int format)
-    {
-        switch (format & SF_FORMAT_SUBMASK) {
-        case SF_FORMAT_PCM_S8:
-        case SF_FORMAT_PCM_U8:
-            return 8;
-        case SF_FORMAT_PCM_16:
-            return 16;
-        case SF_FORMAT_PCM_24:
-            return 24;
-        case SF_FORMAT_PCM_32:
-        case SF_FORMAT_FLOAT:
-            return 32;
-        case SF_FORMAT_DOUBLE:
-            return 64;
-        default:
-            return 0;
-        }
-    }
+}
 
 } // namespace
 

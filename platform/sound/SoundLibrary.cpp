@@ -33,364 +33,363 @@
 namespace snd {
 namespace {
 
-    // Sample data and decode buffers above this size are refused (a damaged header
-    // may claim any length).
-    constexpr std::uint64_t kMaxDataBytes = 256ull << 20;
-    constexpr int kStreamChunkFrames = 4096;
-    constexpr int kDeviceBufferFrames = 1024;
-    constexpr std::uint32_t kMinFrequency = 100;
-    constexpr std::uint32_t kMaxFrequency = 1000000;
-    constexpr std::uint64_t kNoLength = ~std::uint64_t{0};
-    constexpr std::uint32_t kNoData = ~0u;
+// Sample data and decode buffers above this size are refused (a damaged header
+// may claim any length).
+constexpr std::uint64_t kMaxDataBytes = 256ull << 20;
+constexpr int kStreamChunkFrames = 4096;
+constexpr int kDeviceBufferFrames = 1024;
+constexpr std::uint32_t kMinFrequency = 100;
+constexpr std::uint32_t kMaxFrequency = 1000000;
+constexpr std::uint64_t kNoLength = ~std::uint64_t{0};
+constexpr std::uint32_t kNoData = ~0u;
 
-    enum class Format { U8, S16, F32 };
+enum class Format { U8, S16, F32 };
 
-    Format FormatOf(std::uint32_t flags)
-    {
-        if (flags & kFlagFloat) return Format::F32;
-        if (flags & kFlag8Bits) return Format::U8;
-        return Format::S16;
+Format FormatOf(std::uint32_t flags)
+{
+    if (flags & kFlagFloat) return Format::F32;
+    if (flags & kFlag8Bits) return Format::U8;
+    return Format::S16;
+}
+
+std::uint32_t BytesOf(Format f)
+{
+    return f == Format::U8 ? 1 : f == Format::S16 ? 2 : 4;
+}
+
+std::uint32_t BitsOf(Format f)
+{
+    return BytesOf(f) * 8;
+}
+
+float Load(const std::uint8_t* p, Format f)
+{
+    switch (f) {
+    case Format::U8:
+        return (static_cast<int>(*p) - 128) / 128.0f;
+    case Format::S16: {
+        std::int16_t v;
+        std::memcpy(&v, p, 2);
+        return v / 32768.0f;
     }
-
-    std::uint32_t BytesOf(Format f)
-    {
-        return f == Format::U8 ? 1 : f == Format::S16 ? 2 : 4;
+    case Format::F32: {
+        float v;
+        std::memcpy(&v, p, 4);
+        return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
     }
-
-    std::uint32_t BitsOf(Format f)
-    {
-        return BytesOf(f) * 8;
     }
+    return 0.0f;
+}
 
-    float Load(const std::uint8_t* p, Format f)
-    {
-        switch (f) {
-        case Format::U8:
-            return (static_cast<int>(*p) - 128) / 128.0f;
-        case Format::S16: {
-            std::int16_t v;
-            std::memcpy(&v, p, 2);
-            return v / 32768.0f;
-        }
-        case Format::F32: {
-            float v;
-            std::memcpy(&v, p, 4);
-            return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
-        }
-        }
-        return 0.0f;
+void Store(float v, std::uint8_t* p, Format f)
+{
+    if (f != Format::F32) v = std::clamp(v, -1.0f, 1.0f);
+    switch (f) {
+    case Format::U8:
+        *p = static_cast<std::uint8_t>(std::clamp(std::lrint(v * 128.0f) + 128, 0l, 255l));
+        break;
+    case Format::S16: {
+        auto s = static_cast<std::int16_t>(std::clamp(std::lrint(v * 32768.0f), -32768l, 32767l));
+        std::memcpy(p, &s, 2);
+        break;
     }
-
-    void Store(float v, std::uint8_t* p, Format f)
-    {
-        if (f != Format::F32) v = std::clamp(v, -1.0f, 1.0f);
-        switch (f) {
-        case Format::U8:
-            *p = static_cast<std::uint8_t>(std::clamp(std::lrint(v * 128.0f) + 128, 0l, 255l));
-            break;
-        case Format::S16: {
-            auto s = static_cast<std::int16_t>(std::clamp(std::lrint(v * 32768.0f), -32768l, 32767l));
-            std::memcpy(p, &s, 2);
-            break;
-        }
-        case Format::F32:
-            std::memcpy(p, &v, 4);
-            break;
-        }
+    case Format::F32:
+        std::memcpy(p, &v, 4);
+        break;
     }
+}
 
-    std::atomic<int> g_error{kOk};
+std::atomic<int> g_error{kOk};
 
-    template <typename T> T Fail(int code, T answer)
+template <typename T> T Fail(int code, T answer)
+{
+    g_error = code;
+    return answer;
+}
+
+template <typename T> T Ok(T answer)
+{
+    g_error = kOk;
+    return answer;
+}
+
+struct Sample {
+    std::vector<std::uint8_t> data;
+    Format format = Format::S16;
+    std::uint32_t chans = 1;
+    std::uint32_t freq = 44100;
+    std::uint32_t volume = 100;
+    int pan = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t origres = 16;
+    std::vector<Handle> slots; // one per simultaneous playback, 0 = free
+
+    std::uint64_t Frames() const { return data.size() / (chans * BytesOf(format)); }
+};
+
+struct Stream {
+    std::vector<std::uint8_t> file; // the bytes of a stream opened from a path
+    std::unique_ptr<Decoder> decoder;
+    Format format = Format::S16;
+    std::vector<float> chunk; // decoded frames [chunkStart, chunkStart + chunkFrames)
+    std::int64_t chunkStart = 0;
+    std::int64_t chunkFrames = 0;
+    std::int64_t decoded = 0; // frames the decoder has handed out
+};
+
+struct Channel {
+    std::uint32_t type = kTypeSample;
+    Sample* sample = nullptr; // the sample a sample channel plays
+    Handle sampleHandle = 0;
+    std::unique_ptr<Stream> stream;
+    std::uint32_t chans = 1;
+    std::uint32_t defaultFreq = 44100;
+    std::uint32_t freq = 44100;
+    std::uint32_t volume = 100;
+    int pan = 0;
+    std::uint32_t flags = 0;
+    bool playing = false;
+    double pos = 0.0; // in source frames
+};
+
+struct Library {
+    std::mutex lock;
+    bool initialised = false;
+    bool output = false; // a real device plays
+    SDL_AudioDeviceID device = 0;
+    std::uint32_t deviceFreq = 44100;
+    std::uint32_t sampleVolume = 100;
+    std::uint32_t streamVolume = 100;
+    Handle nextHandle = 1;
+    std::map<Handle, std::unique_ptr<Sample>> samples;
+    std::map<Handle, std::unique_ptr<Channel>> channels;
+    std::unique_ptr<Sample> pending; // made by SampleCreate, waiting for SampleCreateDone
+    std::vector<float> mix;
+
+    ~Library();
+    Handle NewHandle()
     {
-        g_error = code;
-        return answer;
+        Handle h = nextHandle++;
+        return h != 0 ? h : nextHandle++;
     }
-
-    template <typename T> T Ok(T answer)
-    {
-        g_error = kOk;
-        return answer;
-    }
-
-    struct Sample {
-        std::vector<std::uint8_t> data;
-        Format format = Format::S16;
-        std::uint32_t chans = 1;
-        std::uint32_t freq = 44100;
-        std::uint32_t volume = 100;
-        int pan = 0;
-        std::uint32_t flags = 0;
-        std::uint32_t origres = 16;
-        std::vector<Handle> slots; // one per simultaneous playback, 0 = free
-
-        std::uint64_t Frames() const { return data.size() / (chans * BytesOf(format)); }
-    };
-
-    struct Stream {
-        std::vector<std::uint8_t> file; // the bytes of a stream opened from a path
-        std::unique_ptr<Decoder> decoder;
-        Format format = Format::S16;
-        std::vector<float> chunk; // decoded frames [chunkStart, chunkStart + chunkFrames)
-        std::int64_t chunkStart = 0;
-        std::int64_t chunkFrames = 0;
-        std::int64_t decoded = 0; // frames the decoder has handed out
-    };
-
-    struct Channel {
-        std::uint32_t type = kTypeSample;
-        Sample* sample = nullptr; // the sample a sample channel plays
-        Handle sampleHandle = 0;
-        std::unique_ptr<Stream> stream;
-        std::uint32_t chans = 1;
-        std::uint32_t defaultFreq = 44100;
-        std::uint32_t freq = 44100;
-        std::uint32_t volume = 100;
-        int pan = 0;
-        std::uint32_t flags = 0;
-        bool playing = false;
-        double pos = 0.0; // in source frames
-    };
-
-    struct Library {
-        std::mutex lock;
-        bool initialised = false;
-        bool output = false; // a real device plays
-        SDL_AudioDeviceID device = 0;
-        std::uint32_t deviceFreq = 44100;
-        std::uint32_t sampleVolume = 100;
-        std::uint32_t streamVolume = 100;
-        Handle nextHandle = 1;
-        std::map<Handle, std::unique_ptr<Sample>> samples;
-        std::map<Handle, std::unique_ptr<Channel>> channels;
-        std::unique_ptr<Sample> pending; // made by SampleCreate, waiting for SampleCreateDone
-        std::vector<float> mix;
-
-        ~Library();
-        Handle NewHandle()
-        {
-            Handle h = nextHandle++;
-            return h != 0 ? h : nextHandle++;
-        }
-        Channel* FindChannel(Handle h)
-        {
-            auto it = channels.find(h);
-            return it == channels.end() ? nullptr : it->second.get();
-        }
-        Sample* FindSample(Handle h)
-        {
-            auto it = samples.find(h);
-            return it == samples.end() ? nullptr : it->second.get();
-        }
-        void FreeChannel(Handle h);
-        void Mix(std::int16_t* out, int frames);
-    };
-
-    Library& Lib()
-    {
-        static Library lib;
-        return lib;
-    }
-
-    // ALSA keeps its parsed configuration in a global cache that SDL's ALSA
-    // backend never frees, and SDL unloads libasound as soon as the backend
-    // fails (no sound card): the cache is then lost memory. Holding libasound
-    // while SDL's audio lives lets the cache be freed when it ends.
-    // Its error lines (every probe of a missing card) stay quiet meanwhile: the
-    // library answers failures through its error code.
-    void* g_alsa = nullptr;
-
-    using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using AlsaSetErrorHandlerFn = int (*)(AlsaErrorHandler);
-
-    void QuietAlsa(const char*, int, const char*, int, const char*, ...) { }
-
-    void SetAlsaErrorHandler(AlsaErrorHandler handler)
-    {
-        if (auto set = reinterpret_cast<AlsaSetErrorHandlerFn>(dlsym(g_alsa, "snd_lib_error_set_handler")))
-            set(handler);
-    }
-
-    void HoldAlsa()
-    {
-        if (g_alsa != nullptr) return;
-        g_alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (g_alsa != nullptr) SetAlsaErrorHandler(QuietAlsa);
-    }
-
-    void ReleaseAlsa()
-    {
-        if (g_alsa == nullptr) return;
-        SetAlsaErrorHandler(nullptr);
-        using FreeGlobalFn = int (*)();
-        if (auto freeGlobal = reinterpret_cast<FreeGlobalFn>(dlsym(g_alsa, "snd_config_update_free_global"))) {
-            freeGlobal();
-        }
-        dlclose(g_alsa);
-        g_alsa = nullptr;
-    }
-
-    // Ends the audio subsystem; SDL as a whole only when nothing else of the
-    // process uses it (its hints live until then).
-    void QuitAudio()
-    {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
-        ReleaseAlsa();
-    }
-
-    void CloseDevice(SDL_AudioDeviceID device)
-    {
-        if (device != 0) SDL_CloseAudioDevice(device);
-        QuitAudio();
-    }
-
-    // Unloading the library with a device still open would leave SDL's audio
-    // thread calling into freed code.
-    Library::~Library()
-    {
-        if (device != 0) CloseDevice(device);
-    }
-
-    void Library::FreeChannel(Handle h)
+    Channel* FindChannel(Handle h)
     {
         auto it = channels.find(h);
-        if (it == channels.end()) return;
-        if (Sample* s = it->second->sample) std::replace(s->slots.begin(), s->slots.end(), h, Handle{0});
-        channels.erase(it);
+        return it == channels.end() ? nullptr : it->second.get();
     }
-
-    // The next frame of a stream, decoding as needed; false at its end.
-    bool StreamFrame(Stream& s, std::int64_t index, std::uint32_t chans, float& l, float& r)
+    Sample* FindSample(Handle h)
     {
-        while (index >= s.chunkStart + s.chunkFrames) {
-            s.chunk.resize(static_cast<std::size_t>(kStreamChunkFrames) * chans);
-            s.chunkStart = s.decoded;
-            s.chunkFrames = s.decoder->Read(s.chunk.data(), kStreamChunkFrames);
-            s.decoded += s.chunkFrames;
-            if (s.chunkFrames == 0) return false;
+        auto it = samples.find(h);
+        return it == samples.end() ? nullptr : it->second.get();
+    }
+    void FreeChannel(Handle h);
+    void Mix(std::int16_t* out, int frames);
+};
+
+Library& Lib()
+{
+    static Library lib;
+    return lib;
+}
+
+// ALSA keeps its parsed configuration in a global cache that SDL's ALSA
+// backend never frees, and SDL unloads libasound as soon as the backend
+// fails (no sound card): the cache is then lost memory. Holding libasound
+// while SDL's audio lives lets the cache be freed when it ends.
+// Its error lines (every probe of a missing card) stay quiet meanwhile: the
+// library answers failures through its error code.
+void* g_alsa = nullptr;
+
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using AlsaSetErrorHandlerFn = int (*)(AlsaErrorHandler);
+
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) { }
+
+void SetAlsaErrorHandler(AlsaErrorHandler handler)
+{
+    if (auto set = reinterpret_cast<AlsaSetErrorHandlerFn>(dlsym(g_alsa, "snd_lib_error_set_handler"))) set(handler);
+}
+
+void HoldAlsa()
+{
+    if (g_alsa != nullptr) return;
+    g_alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (g_alsa != nullptr) SetAlsaErrorHandler(QuietAlsa);
+}
+
+void ReleaseAlsa()
+{
+    if (g_alsa == nullptr) return;
+    SetAlsaErrorHandler(nullptr);
+    using FreeGlobalFn = int (*)();
+    if (auto freeGlobal = reinterpret_cast<FreeGlobalFn>(dlsym(g_alsa, "snd_config_update_free_global"))) {
+        freeGlobal();
+    }
+    dlclose(g_alsa);
+    g_alsa = nullptr;
+}
+
+// Ends the audio subsystem; SDL as a whole only when nothing else of the
+// process uses it (its hints live until then).
+void QuitAudio()
+{
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    ReleaseAlsa();
+}
+
+void CloseDevice(SDL_AudioDeviceID device)
+{
+    if (device != 0) SDL_CloseAudioDevice(device);
+    QuitAudio();
+}
+
+// Unloading the library with a device still open would leave SDL's audio
+// thread calling into freed code.
+Library::~Library()
+{
+    if (device != 0) CloseDevice(device);
+}
+
+void Library::FreeChannel(Handle h)
+{
+    auto it = channels.find(h);
+    if (it == channels.end()) return;
+    if (Sample* s = it->second->sample) std::replace(s->slots.begin(), s->slots.end(), h, Handle{0});
+    channels.erase(it);
+}
+
+// The next frame of a stream, decoding as needed; false at its end.
+bool StreamFrame(Stream& s, std::int64_t index, std::uint32_t chans, float& l, float& r)
+{
+    while (index >= s.chunkStart + s.chunkFrames) {
+        s.chunk.resize(static_cast<std::size_t>(kStreamChunkFrames) * chans);
+        s.chunkStart = s.decoded;
+        s.chunkFrames = s.decoder->Read(s.chunk.data(), kStreamChunkFrames);
+        s.decoded += s.chunkFrames;
+        if (s.chunkFrames == 0) return false;
+    }
+    const float* f = &s.chunk[static_cast<std::size_t>(std::max<std::int64_t>(index - s.chunkStart, 0)) * chans];
+    l = f[0];
+    r = chans > 1 ? f[1] : f[0];
+    return true;
+}
+
+void RewindStream(Stream& s)
+{
+    s.decoder->Rewind();
+    s.chunkStart = s.chunkFrames = s.decoded = 0;
+}
+
+// The channel's frame at its position; false when it has played out.
+bool FrameAt(Channel& ch, float& l, float& r)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto index = static_cast<std::int64_t>(ch.pos);
+        if (ch.sample != nullptr) {
+            const Sample& s = *ch.sample;
+            auto frames = static_cast<std::int64_t>(s.Frames());
+            if (index < frames) {
+                std::uint32_t bytes = BytesOf(s.format);
+                const std::uint8_t* p = &s.data[static_cast<std::size_t>(index) * s.chans * bytes];
+                l = Load(p, s.format);
+                r = s.chans > 1 ? Load(p + bytes, s.format) : l;
+                return true;
+            }
+            if (!(ch.flags & kFlagLoop) || frames == 0) return false;
+            ch.pos = std::fmod(ch.pos, static_cast<double>(frames));
+            continue;
         }
-        const float* f = &s.chunk[static_cast<std::size_t>(std::max<std::int64_t>(index - s.chunkStart, 0)) * chans];
-        l = f[0];
-        r = chans > 1 ? f[1] : f[0];
+        if (StreamFrame(*ch.stream, index, ch.chans, l, r)) return true;
+        if (!(ch.flags & kFlagLoop) || index == 0) return false;
+        ch.pos -= static_cast<double>(index);
+        RewindStream(*ch.stream);
+    }
+    return false;
+}
+
+void Library::Mix(std::int16_t* out, int frames)
+{
+    mix.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+    for (auto& [handle, chp] : channels) {
+        Channel& ch = *chp;
+        if (!ch.playing) continue;
+        float gain = ch.volume / 100.0f * (ch.type == kTypeStream ? streamVolume : sampleVolume) / 100.0f;
+        float left = gain * (ch.pan > 0 ? (100 - ch.pan) / 100.0f : 1.0f);
+        float right = gain * (ch.pan < 0 ? (100 + ch.pan) / 100.0f : 1.0f);
+        double step = static_cast<double>(ch.freq) / deviceFreq;
+        for (int i = 0; i < frames; ++i) {
+            float l, r;
+            if (!FrameAt(ch, l, r)) {
+                ch.playing = false;
+                break;
+            }
+            mix[2 * i] += l * left;
+            mix[2 * i + 1] += r * right;
+            ch.pos += step;
+        }
+    }
+    for (int i = 0; i < frames * 2; ++i) {
+        float v = std::clamp(mix[i], -1.0f, 1.0f);
+        out[i] = static_cast<std::int16_t>(std::clamp(std::lrint(v * 32768.0f), -32768l, 32767l));
+    }
+}
+
+void AudioCallback(void*, Uint8* stream, int len)
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> g(lib.lock);
+    lib.Mix(reinterpret_cast<std::int16_t*>(stream), len / 4);
+}
+
+// Bytes of a sample or stream source: a block in memory or a whole file.
+bool ReadSource(int mem, const void* file, std::uint64_t offset, std::uint64_t length,
+    std::vector<std::uint8_t>& owned, const std::uint8_t*& data, std::uint64_t& size)
+{
+    if (file == nullptr) return false;
+    if (mem) {
+        if (length == 0) return false;
+        data = static_cast<const std::uint8_t*>(file) + offset;
+        size = length;
         return true;
     }
+    std::ifstream in(static_cast<const char*>(file), std::ios::binary);
+    if (!in) return false;
+    owned.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (offset >= owned.size()) return false;
+    std::uint64_t rest = owned.size() - offset;
+    size = length == 0 ? rest : std::min(length, rest);
+    data = owned.data() + offset;
+    return true;
+}
 
-    void RewindStream(Stream& s)
-    {
-        s.decoder->Rewind();
-        s.chunkStart = s.chunkFrames = s.decoded = 0;
-    }
+Handle NewSampleChannel(Library& lib, Handle sh, Sample& s, std::size_t slot)
+{
+    auto ch = std::make_unique<Channel>();
+    ch->type = kTypeSample;
+    ch->sample = &s;
+    ch->sampleHandle = sh;
+    ch->chans = s.chans;
+    ch->defaultFreq = ch->freq = s.freq;
+    ch->volume = s.volume;
+    ch->pan = s.pan;
+    ch->flags = s.flags & kFlagLoop;
+    Handle h = lib.NewHandle();
+    lib.channels[h] = std::move(ch);
+    s.slots[slot] = h;
+    return h;
+}
 
-    // The channel's frame at its position; false when it has played out.
-    bool FrameAt(Channel& ch, float& l, float& r)
-    {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            auto index = static_cast<std::int64_t>(ch.pos);
-            if (ch.sample != nullptr) {
-                const Sample& s = *ch.sample;
-                auto frames = static_cast<std::int64_t>(s.Frames());
-                if (index < frames) {
-                    std::uint32_t bytes = BytesOf(s.format);
-                    const std::uint8_t* p = &s.data[static_cast<std::size_t>(index) * s.chans * bytes];
-                    l = Load(p, s.format);
-                    r = s.chans > 1 ? Load(p + bytes, s.format) : l;
-                    return true;
-                }
-                if (!(ch.flags & kFlagLoop) || frames == 0) return false;
-                ch.pos = std::fmod(ch.pos, static_cast<double>(frames));
-                continue;
-            }
-            if (StreamFrame(*ch.stream, index, ch.chans, l, r)) return true;
-            if (!(ch.flags & kFlagLoop) || index == 0) return false;
-            ch.pos -= static_cast<double>(index);
-            RewindStream(*ch.stream);
-        }
-        return false;
-    }
-
-    void Library::Mix(std::int16_t* out, int frames)
-    {
-        mix.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
-        for (auto& [handle, chp] : channels) {
-            Channel& ch = *chp;
-            if (!ch.playing) continue;
-            float gain = ch.volume / 100.0f * (ch.type == kTypeStream ? streamVolume : sampleVolume) / 100.0f;
-            float left = gain * (ch.pan > 0 ? (100 - ch.pan) / 100.0f : 1.0f);
-            float right = gain * (ch.pan < 0 ? (100 + ch.pan) / 100.0f : 1.0f);
-            double step = static_cast<double>(ch.freq) / deviceFreq;
-            for (int i = 0; i < frames; ++i) {
-                float l, r;
-                if (!FrameAt(ch, l, r)) {
-                    ch.playing = false;
-                    break;
-                }
-                mix[2 * i] += l * left;
-                mix[2 * i + 1] += r * right;
-                ch.pos += step;
-            }
-        }
-        for (int i = 0; i < frames * 2; ++i) {
-            float v = std::clamp(mix[i], -1.0f, 1.0f);
-            out[i] = static_cast<std::int16_t>(std::clamp(std::lrint(v * 32768.0f), -32768l, 32767l));
-        }
-    }
-
-    void AudioCallback(void*, Uint8* stream, int len)
-    {
-        Library& lib = Lib();
-        std::lock_guard<std::mutex> g(lib.lock);
-        lib.Mix(reinterpret_cast<std::int16_t*>(stream), len / 4);
-    }
-
-    // Bytes of a sample or stream source: a block in memory or a whole file.
-    bool ReadSource(int mem, const void* file, std::uint64_t offset, std::uint64_t length,
-        std::vector<std::uint8_t>& owned, const std::uint8_t*& data, std::uint64_t& size)
-    {
-        if (file == nullptr) return false;
-        if (mem) {
-            if (length == 0) return false;
-            data = static_cast<const std::uint8_t*>(file) + offset;
-            size = length;
-            return true;
-        }
-        std::ifstream in(static_cast<const char*>(file), std::ios::binary);
-        if (!in) return false;
-        owned.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (offset >= owned.size()) return false;
-        std::uint64_t rest = owned.size() - offset;
-        size = length == 0 ? rest : std::min(length, rest);
-        data = owned.data() + offset;
-        return true;
-    }
-
-    Handle NewSampleChannel(Library& lib, Handle sh, Sample& s, std::size_t slot)
-    {
-        auto ch = std::make_unique<Channel>();
-        ch->type = kTypeSample;
-        ch->sample = &s;
-        ch->sampleHandle = sh;
-        ch->chans = s.chans;
-        ch->defaultFreq = ch->freq = s.freq;
-        ch->volume = s.volume;
-        ch->pan = s.pan;
-        ch->flags = s.flags & kFlagLoop;
-        Handle h = lib.NewHandle();
-        lib.channels[h] = std::move(ch);
-        s.slots[slot] = h;
-        return h;
-    }
-
-    // Runs f(library, channel) under the lock; a handle that is no channel
-    // answers fail.
-    template <typename T, typename F> T OnChannel(Handle h, T fail, F&& f)
-    {
-        Library& lib = Lib();
-        std::lock_guard<std::mutex> g(lib.lock);
-        Channel* ch = lib.FindChannel(h);
-        if (ch == nullptr) return Fail(kErrorHandle, fail);
-        return f(lib, *ch);
-    }
+// Runs f(library, channel) under the lock; a handle that is no channel
+// answers fail.
+template <typename T, typename F> T OnChannel(Handle h, T fail, F&& f)
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> g(lib.lock);
+    Channel* ch = lib.FindChannel(h);
+    if (ch == nullptr) return Fail(kErrorHandle, fail);
+    return f(lib, *ch);
+}
 
 } // namespace
 } // namespace snd

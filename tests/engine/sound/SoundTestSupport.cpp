@@ -194,37 +194,37 @@ Peaks PeakLevels(const std::vector<std::int16_t>& stereo)
 
 namespace {
 
-    std::string g_logPath; // platform form
-    std::size_t g_logSkip = 0; // lines before the last ClearLog
+std::string g_logPath; // platform form
+std::size_t g_logSkip = 0; // lines before the last ClearLog
 
-    std::string HostPath(const std::string& platformPath)
-    {
-        std::string host = platformPath.rfind("Z:", 0) == 0 ? platformPath.substr(2) : platformPath;
-        for (char& c : host) {
-            if (c == '\\') c = '/';
-        }
-        return host;
+std::string HostPath(const std::string& platformPath)
+{
+    std::string host = platformPath.rfind("Z:", 0) == 0 ? platformPath.substr(2) : platformPath;
+    for (char& c : host) {
+        if (c == '\\') c = '/';
     }
+    return host;
+}
 
-    // Every text of the log file, the "[hh:mm:ss] " stamp taken off.
-    std::vector<std::string> AllLogLines()
-    {
-        std::ifstream in(HostPath(g_logPath), std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::string> lines;
-        std::size_t at = 0;
-        while (at < text.size()) {
-            std::size_t end = text.find('\n', at);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(at, end - at);
-            at = end + 1;
-            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-            if (line.empty()) continue;
-            if (line.size() >= 11 && line[0] == '[' && line[9] == ']' && line[10] == ' ') line = line.substr(11);
-            lines.push_back(line);
-        }
-        return lines;
+// Every text of the log file, the "[hh:mm:ss] " stamp taken off.
+std::vector<std::string> AllLogLines()
+{
+    std::ifstream in(HostPath(g_logPath), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        if (line.empty()) continue;
+        if (line.size() >= 11 && line[0] == '[' && line[9] == ']' && line[10] == ' ') line = line.substr(11);
+        lines.push_back(line);
     }
+    return lines;
+}
 
 } // namespace
 
