@@ -3,7 +3,6 @@
 // amount to.
 #include "engine/resource/ResourceName.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -64,9 +63,13 @@ int QualifyResourceName(char* out, const char* name) {
         std::memcpy(out, name, length + 1);
         return 1;
     }
-    static const char kGlobal[] = "_GLOBAL";
-    if (sizeof kGlobal + length > kMaxQualifiedName)
+    // "_GLOBAL" + "." + name, joined by hand: lookups of bare names run
+    // every frame.
+    static const char kGlobal[] = "_GLOBAL.";
+    constexpr std::size_t prefix = sizeof kGlobal - 1;
+    if (prefix + length > kMaxQualifiedName)
         return 0;
-    std::snprintf(out, kMaxQualifiedName + 1, "%s%c%s", kGlobal, '.', name);
+    std::memcpy(out, kGlobal, prefix);
+    std::memcpy(out + prefix, name, length + 1);
     return 1;
 }
