@@ -26,7 +26,7 @@ protected:
         StopLogCapture();
     }
 
-    std::vector<std::uint8_t> Wave(int frames = 2205, int chans = 1, int freq = 22050)
+    std::vector<std::uint8_t> Wave(int frames = 4410, int chans = 1, int freq = 22050)
     {
         return Encode(SoundFileKind::Wav16, chans, freq, Square(frames, chans, 8000));
     }
@@ -144,7 +144,7 @@ TEST_F(SoundModule, effects_play_with_volume_pan_rate_and_loop)
 {
     ASSERT_EQ(InitSound(LibraryPath().c_str(), 44100), 1);
     Library lib;
-    auto wav = Wave(1102, 1, 22050); // 50 ms
+    auto wav = Wave(11025, 1, 22050); // 500 ms: none of them ends before the test looks
     SoundHandle effect = LoadBytes(wav);
     ASSERT_NE(effect, 0u);
 

@@ -243,7 +243,7 @@ TEST_F(SoundLibrary, attributes_keep_default_and_clamp)
 
 TEST_F(SoundLibrary, channels_play_out_stop_and_loop)
 {
-    Handle s = LoadWave(2205, 1, 44100); // 50 ms
+    Handle s = LoadWave(8820, 1, 44100); // 200 ms
     Handle ch = lib.sampleGetChannel(s, 0);
     ASSERT_EQ(lib.channelPlay(ch, 1), 1);
     EXPECT_EQ(lib.channelIsActive(ch), snd::kPlaying);
@@ -251,7 +251,7 @@ TEST_F(SoundLibrary, channels_play_out_stop_and_loop)
 
     ASSERT_EQ(lib.channelSetFlags(ch, snd::kFlagLoop), 1);
     ASSERT_EQ(lib.channelPlay(ch, 1), 1);
-    Pause(150);
+    Pause(300); // past its end: only the loop keeps it going
     EXPECT_EQ(lib.channelIsActive(ch), snd::kPlaying);
     EXPECT_EQ(lib.channelStop(ch), 1);
     EXPECT_EQ(lib.channelIsActive(ch), snd::kStopped);
@@ -264,7 +264,7 @@ TEST_F(SoundLibrary, channels_play_out_stop_and_loop)
 
 TEST_F(SoundLibrary, streams_play_from_memory_and_from_files)
 {
-    auto flac = Encode(SoundFileKind::Flac, 2, 44100, Square(2205, 2, 8000));
+    auto flac = Encode(SoundFileKind::Flac, 2, 44100, Square(8820, 2, 8000)); // 200 ms
     Handle st = lib.streamCreateFile(1, flac.data(), 0, flac.size(), 0);
     ASSERT_NE(st, 0u);
     ASSERT_EQ(lib.channelPlay(st, 1), 1);
@@ -276,7 +276,7 @@ TEST_F(SoundLibrary, streams_play_from_memory_and_from_files)
     EXPECT_EQ(lib.streamFree(st), 0);
 
     std::string path = TempPath("stream.flac");
-    WriteHostFile(path, flac);
+    WriteHostFile(path, Encode(SoundFileKind::Flac, 2, 44100, Square(2205, 2, 8000))); // 50 ms
     Handle fromFile = lib.streamCreateFile(0, path.c_str(), 0, 0, snd::kFlagLoop);
     ASSERT_NE(fromFile, 0u);
     ASSERT_EQ(lib.channelPlay(fromFile, 0), 1);

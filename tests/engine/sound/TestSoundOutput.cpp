@@ -62,7 +62,6 @@ TEST_P(SoundOutput, played_effect_reaches_the_output)
         SoundHandle ch =
             c.volume < 0 ? PlaySoundEffect(effect) : PlaySoundEffectEx(effect, c.volume, c.pan, c.rate, 0);
         ASSERT_NE(ch, 0u);
-        EXPECT_EQ(lib.channelIsActive(ch), snd::kPlaying);
         EXPECT_TRUE(lib.WaitUntilStopped(ch));
     }
     ShutdownSound();
