@@ -5,7 +5,7 @@
 // [SECTION] fills and lines
 // [SECTION] copies and blits
 // [SECTION] tiles
-// [SECTION] import and colour key
+// [SECTION] import, colour key and device context
 #include "engine/render/Image32.h"
 
 #include <cstdlib>
@@ -14,6 +14,7 @@
 
 #include "engine/render/BlendRows.h"
 #include "engine/render/PixelMath.h"
+#include "platform/Gdi.h"
 
 // [SECTION] construction
 
@@ -357,7 +358,7 @@ int Image32::TileMul(int x, int y, int w, int h, const Image32* src, int srcX, i
     return TileWith(Tile::Mul, x, y, w, h, src, srcX, srcY, srcW, srcH, alpha, clip);
 }
 
-// [SECTION] import and colour key
+// [SECTION] import, colour key and device context
 
 int Image32::ImportRows(const void* src, int srcPitchBytes, int width, int height, int bpp, int flip)
 {
@@ -412,4 +413,21 @@ int Image32::ColorKey(int x, int y, int w, int h, uint32_t key, int bpp, const v
         }
     }
     return 1;
+}
+
+int Image32::PaintToDC(plat::HDC dc, int dstX, int dstY, int dstW, int dstH, int srcX, int srcY, int srcW, int srcH) const
+{
+    if (!dc || dstW <= 0 || dstH <= 0) return 0;
+    if (!ClipRect(&srcX, &srcY, &srcW, &srcH)) return 0;
+    // The whole image as a top-down bitmap as wide as the row pitch; the
+    // bits handed over start at row srcY and hold srcH scan lines.
+    plat::BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(plat::BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = m_nPitch;
+    info.bmiHeader.biHeight = -m_nHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = plat::BI_RGB;
+    return plat::SetDIBitsToDevice(dc, dstX, dstY, plat::DWORD(dstW), plat::DWORD(dstH), srcX, srcY, plat::UINT(srcY), plat::UINT(srcH), Row(srcY),
+                                   &info, plat::DIB_RGB_COLORS) != 0;
 }

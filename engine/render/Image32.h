@@ -81,6 +81,11 @@ public:
     int ImportRows(const void* src, int srcPitchBytes, int width, int height, int bitsPerPixel, int flip);
     int ColorKey(int x, int y, int w, int h, uint32_t keyColour, int bitsPerPixel, const void* src, int srcPitchBytes);
 
+    // Copies the source rectangle (cut to the image) to the device context
+    // at (dstX, dstY), dstW x dstH, unscaled: the painter's present. 1 when
+    // the platform copied it.
+    int PaintToDC(plat::HDC dc, int dstX, int dstY, int dstW, int dstH, int srcX, int srcY, int srcW, int srcH) const;
+
     // Image files (ImageFile.cpp and the codec files). Each answers 1 or 0;
     // a failed write may leave an incomplete file.
     int WriteVgf(FILE* file, int compression) const;

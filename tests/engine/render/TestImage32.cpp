@@ -10,6 +10,7 @@
 
 #include "engine/render/Image32.h"
 #include "engine/render/PixelMath.h"
+#include "platform/Gdi.h"
 
 namespace {
 
@@ -377,6 +378,67 @@ TEST(Image32, color_key_in_place_and_from_a_source)
     EXPECT_EQ(img.Row(0)[1], 0xFF030201u);
     EXPECT_EQ(img.Row(0)[2], 0xFF000000u);
     EXPECT_EQ(img.ColorKey(0, 0, 1, 1, 0xFF00FF, 8, src24, 9), 0);
+}
+
+// A memory device context over a DIB section whose pixels the test reads.
+struct MemoryDc {
+    plat::HDC dc = nullptr;
+    plat::HBITMAP bitmap = nullptr;
+    plat::HGDIOBJ old = nullptr;
+    uint32_t* bits = nullptr;
+    int width;
+
+    MemoryDc(int w, int h) : width(w)
+    {
+        plat::BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = plat::BI_RGB;
+        dc = plat::CreateCompatibleDC(nullptr);
+        void* p = nullptr;
+        bitmap = plat::CreateDIBSection(dc, &info, plat::DIB_RGB_COLORS, &p, nullptr, 0);
+        bits = static_cast<uint32_t*>(p);
+        old = plat::SelectObject(dc, bitmap);
+        for (int i = 0; i < w * h; ++i) bits[i] = 0x00ABCDEF;
+    }
+    ~MemoryDc()
+    {
+        plat::SelectObject(dc, old);
+        plat::DeleteObject(bitmap);
+        plat::DeleteDC(dc);
+    }
+    uint32_t At(int x, int y) const { return bits[y * width + x]; }
+};
+
+TEST(Image32, paint_to_dc_copies_the_source_rectangle_unscaled)
+{
+    auto img = Numbered(10, 6);
+    MemoryDc target(20, 10);
+    ASSERT_NE(target.bits, nullptr);
+    EXPECT_EQ(img->PaintToDC(target.dc, 3, 2, 4, 3, 5, 1, 4, 3), 1);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            bool inside = x >= 3 && x < 7 && y >= 2 && y < 5;
+            uint32_t want = inside ? 0xFF000000u | uint32_t(y - 2 + 1) << 8 | uint32_t(x - 3 + 5) : 0x00ABCDEFu;
+            ASSERT_EQ(target.At(x, y) & 0x00FFFFFF, want & 0x00FFFFFF) << x << "," << y;
+        }
+}
+
+TEST(Image32, paint_to_dc_refuses_empty_cuts_and_bad_arguments)
+{
+    auto img = Numbered(4, 4);
+    MemoryDc target(8, 8);
+    EXPECT_EQ(img->PaintToDC(target.dc, 0, 0, 4, 4, 4, 0, 2, 2), 0);
+    EXPECT_EQ(img->PaintToDC(target.dc, 0, 0, 4, 4, -4, 0, 4, 2), 0);
+    EXPECT_EQ(img->PaintToDC(target.dc, 0, 0, 0, 4, 0, 0, 4, 4), 0);
+    EXPECT_EQ(img->PaintToDC(target.dc, 0, 0, -1, 4, 0, 0, 4, 4), 0);
+    EXPECT_EQ(img->PaintToDC(nullptr, 0, 0, 4, 4, 0, 0, 4, 4), 0);
+    EXPECT_EQ(target.At(0, 0), 0x00ABCDEFu);
+    EXPECT_EQ(img->PaintToDC(target.dc, 6, 6, 4, 4, 0, 0, 0, 0), 1); // cut to the DC
+    EXPECT_EQ(target.At(7, 7) & 0xFFFF, 0x0101u);
 }
 
 } // namespace
