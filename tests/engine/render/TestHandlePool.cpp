@@ -153,6 +153,22 @@ TEST_F(Textures, pools_have_their_capacities)
     EXPECT_EQ(InitHandlePools(), 0); // built once per process
 }
 
+TEST_F(Textures, font_pool_holds_255_fonts)
+{
+    HandlePool& fonts = GetHandlePool(POOL_XFONT);
+    std::vector<int> added;
+    for (int i = 0; i < 300; ++i) {
+        int h = fonts.Add(Obj(i + 1));
+        if (h < 0) break;
+        ASSERT_GE(h, 1);
+        ASSERT_LE(h, 255);
+        added.push_back(h);
+    }
+    EXPECT_EQ(fonts.Count(), 255);
+    EXPECT_EQ(fonts.Add(Obj(999)), -1);
+    for (int h : added) EXPECT_EQ(fonts.Remove(h), 1);
+}
+
 TEST_F(Textures, released_handle_is_handed_out_again)
 {
     int a = CreateTexture(4, 4, 0xFF112233);
