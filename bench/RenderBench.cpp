@@ -20,16 +20,24 @@ struct Frame {
     pixman_image_t* psrc = nullptr;
     pixman_image_t* pdst = nullptr;
 
-    Frame(int w, int h)
+    // sprite false: random colours and alphas, so that no shortcut helps
+    // either side. sprite true: what controls look like, runs of opaque and
+    // transparent pixels with some edge pixels between.
+    Frame(int w, int h, bool sprite)
     {
         src = std::make_unique<Image32>(w, h, 0);
         dst = std::make_unique<Image32>(w, h, 0);
-        // Random colours and alphas: no shortcut helps either side.
         std::mt19937 rng(1);
-        for (int i = 0; i < src->m_nPitch * h; ++i) {
-            src->m_pPixels[i] = rng();
-            dst->m_pPixels[i] = rng() | 0xFF000000u;
-        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < src->m_nPitch; ++x) {
+                uint32_t p = rng();
+                if (sprite) {
+                    int kind = (x / 37 + y / 23) % 4;
+                    p = kind == 0 ? p & 0x00FFFFFFu : kind == 3 ? p : p | 0xFF000000u;
+                }
+                src->Row(y)[x] = p;
+                dst->Row(y)[x] = rng() | 0xFF000000u;
+            }
         psrc = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, src->m_pPixels, src->m_nPitchBytes);
         pdst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, dst->m_pPixels, dst->m_nPitchBytes);
     }
@@ -42,9 +50,11 @@ struct Frame {
     int H() const { return src->m_nHeight; }
 };
 
-Frame& Get(int w, int)
+Frame& Get(int w, int, bool sprite = false)
 {
-    static Frame full(1024, 768), tile(256, 128);
+    static Frame full(1024, 768, false), tile(256, 128, false);
+    static Frame fullSprite(1024, 768, true), tileSprite(256, 128, true);
+    if (sprite) return w == 1024 ? fullSprite : tileSprite;
     return w == 1024 ? full : tile;
 }
 
@@ -103,6 +113,27 @@ void Fill(benchmark::State& state)
     Done(state, f);
 }
 
+void OverSprite(benchmark::State& state)
+{
+    Frame& f = Get(int(state.range(0)), int(state.range(1)), true);
+    Rows rows(state.range(2) != 0);
+    for (auto _ : state) {
+        f.dst->BlitAlpha(0, 0, f.src.get(), 0, 0, f.W(), f.H());
+        benchmark::ClobberMemory();
+    }
+    Done(state, f);
+}
+
+void PixmanOverSprite(benchmark::State& state)
+{
+    Frame& f = Get(int(state.range(0)), int(state.range(1)), true);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, f.psrc, nullptr, f.pdst, 0, 0, 0, 0, 0, 0, f.W(), f.H());
+        benchmark::ClobberMemory();
+    }
+    Done(state, f);
+}
+
 void PixmanOver(benchmark::State& state)
 {
     Frame& f = Get(int(state.range(0)), int(state.range(1)));
@@ -143,6 +174,8 @@ void Plain(benchmark::internal::Benchmark* b)
 BENCHMARK(Over)->Apply(Sizes);
 BENCHMARK(PixmanOver)->Apply(Plain);
 BENCHMARK(Memcpy)->Apply(Plain);
+BENCHMARK(OverSprite)->Apply(Sizes);
+BENCHMARK(PixmanOverSprite)->Apply(Plain);
 BENCHMARK(Add)->Apply(Sizes);
 BENCHMARK(Grey)->Apply(Sizes);
 BENCHMARK(Fill)->Apply(Sizes);
