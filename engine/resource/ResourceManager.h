@@ -14,11 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/resource/Forward.h"
 #include "engine/resource/ResourceName.h"
 #include "platform/Types.h"
 
-class IAnimation;
-class IFrameTarget;
 class IXmlDocument;
 
 // The object of a resource: a data buffer, a texture handle, an IAnimation,
