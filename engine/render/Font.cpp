@@ -18,33 +18,45 @@ constexpr int kGlyphCount = 65535;
 constexpr size_t kScratchStep = 8192;
 constexpr int kMaxGreyLevel = 64;
 
-// The glyph source over FreeType (platform/glyph).
-class PlatformGlyphSource : public XGlyphSource {
+// The glyph source of the platform: a memory DC with the font selected.
+class GdiGlyphSource : public XGlyphSource {
 public:
-    explicit PlatformGlyphSource(std::shared_ptr<plat::glyph::Font> font) : m_font(std::move(font)) {}
-    const plat::glyph::FontMetrics& Metrics() const override { return m_font->Metrics(); }
-    uint32_t GetGlyph(uint32_t code, unsigned format, plat::glyph::GlyphBox* box, uint32_t bufSize, void* buf) override
+    ~GdiGlyphSource() override
     {
-        return m_font->GetGlyph(code, format, box, bufSize, buf);
+        if (m_dc) plat::DeleteDC(m_dc);
+        if (m_font) plat::DeleteObject(m_font);
+    }
+    bool Open(plat::HDC hdc, const plat::LOGFONTA& desc)
+    {
+        m_dc = plat::CreateCompatibleDC(hdc);
+        if (!m_dc) return false;
+        plat::SetMapMode(m_dc, plat::MM_TEXT);
+        plat::SetTextColor(m_dc, plat::RGB(255, 255, 255));
+        plat::SetBkColor(m_dc, plat::RGB(0, 0, 0));
+        m_font = plat::CreateFontIndirectA(&desc);
+        if (!m_font) return false;
+        plat::SelectObject(m_dc, m_font);
+        return plat::GetTextMetricsA(m_dc, &m_metrics) != 0;
+    }
+    const plat::TEXTMETRICA& Metrics() const override { return m_metrics; }
+    plat::DWORD GetGlyphOutline(plat::UINT code, plat::UINT format, plat::GLYPHMETRICS* metrics, plat::DWORD size,
+                                void* buffer) override
+    {
+        static const plat::MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        return plat::GetGlyphOutlineA(m_dc, code, format, metrics, size, buffer, &identity);
     }
 
 private:
-    std::shared_ptr<plat::glyph::Font> m_font;
+    plat::HDC m_dc = nullptr;
+    plat::HFONT m_font = nullptr;
+    plat::TEXTMETRICA m_metrics{};
 };
 
-std::unique_ptr<XGlyphSource> MakePlatformSource(const LOGFONT& desc)
+std::unique_ptr<XGlyphSource> MakePlatformSource(plat::HDC hdc, const plat::LOGFONTA& desc)
 {
-    plat::glyph::FontSpec spec;
-    spec.height = desc.lfHeight;
-    spec.width = desc.lfWidth;
-    spec.weight = desc.lfWeight;
-    spec.italic = desc.lfItalic != 0;
-    spec.underline = desc.lfUnderline != 0;
-    spec.strikeOut = desc.lfStrikeOut != 0;
-    spec.face.assign(desc.lfFaceName, strnlen(desc.lfFaceName, sizeof desc.lfFaceName));
-    std::shared_ptr<plat::glyph::Font> font = plat::glyph::Font::Create(spec);
-    if (!font) return nullptr;
-    return std::make_unique<PlatformGlyphSource>(std::move(font));
+    auto source = std::make_unique<GdiGlyphSource>();
+    if (!source->Open(hdc, desc)) return nullptr;
+    return source;
 }
 
 XGlyphSourceFactory g_sourceFactory = MakePlatformSource;
@@ -89,7 +101,7 @@ XFont* GetXFont(int handle) { return static_cast<XFont*>(GetHandlePool(POOL_XFON
 int CreateXFont(const char* faceName, int height, unsigned flags, int reserved)
 {
     if (!faceName) return 0;
-    LOGFONT desc{};
+    plat::LOGFONTA desc{};
     desc.lfHeight = height;
     desc.lfWeight = 400;
     desc.lfCharSet = 1;
@@ -97,12 +109,15 @@ int CreateXFont(const char* faceName, int height, unsigned flags, int reserved)
     return CreateXFontIndirect(&desc, flags, reserved);
 }
 
-int CreateXFontIndirect(const LOGFONT* desc, unsigned flags, int /*reserved*/)
+int CreateXFontIndirect(const plat::LOGFONTA* desc, unsigned flags, int /*reserved*/)
 {
     if (!desc) return 0;
     auto* font = new (std::nothrow) XFont;
     if (!font) return 0;
-    if (!font->Create(nullptr, desc, flags)) {
+    plat::HDC desktop = plat::GetDC(nullptr);
+    int made = font->Create(desktop, desc, flags);
+    if (desktop) plat::ReleaseDC(nullptr, desktop);
+    if (!made) {
         delete font;
         return 0;
     }
@@ -128,7 +143,7 @@ int GetXFontHeight(int handle)
     return font ? font->GetHeight() : 0;
 }
 
-const LOGFONT* GetXFontLogFont(int handle)
+const plat::LOGFONTA* GetXFontLogFont(int handle)
 {
     XFont* font = GetXFont(handle);
     return font ? &font->LogFont() : nullptr;
@@ -178,13 +193,13 @@ XFont::~XFont()
     plat::DeleteCriticalSection(&m_glyphLock);
 }
 
-int XFont::Create(plat::HDC /*hdc*/, const LOGFONT* desc, unsigned flags)
+int XFont::Create(plat::HDC hdc, const plat::LOGFONTA* desc, unsigned flags)
 {
     if (desc) {
         m_logFont = *desc;
         m_logFont.lfFaceName[sizeof m_logFont.lfFaceName - 1] = 0;
     } else {
-        m_logFont = LOGFONT{};
+        m_logFont = plat::LOGFONTA{};
         m_logFont.lfHeight = 12;
         m_logFont.lfWeight = 400;
         m_logFont.lfCharSet = 1;
@@ -202,7 +217,7 @@ int XFont::Create(plat::HDC /*hdc*/, const LOGFONT* desc, unsigned flags)
         m_logFont.lfUnderline = (flags & XFONT_UNDERLINE) ? 1 : 0;
     }
     m_glyphFormat = (flags & XFONT_GREY) ? plat::GGO_GRAY8_BITMAP : plat::GGO_BITMAP;
-    m_source = g_sourceFactory(m_logFont);
+    m_source = g_sourceFactory(hdc, m_logFont);
     if (!m_source) return 0;
     m_metrics = m_source->Metrics();
     return 1;
@@ -211,7 +226,7 @@ int XFont::Create(plat::HDC /*hdc*/, const LOGFONT* desc, unsigned flags)
 int XFont::SetMaxWidth(int w)
 {
     int old = m_maxWidth;
-    if (w > 0 && w < m_metrics.maxCharWidth) w = m_metrics.maxCharWidth;
+    if (w > 0 && w < m_metrics.tmMaxCharWidth) w = m_metrics.tmMaxCharWidth;
     if (w < 0) w = 0;
     m_maxWidth = w;
     return old;
@@ -244,8 +259,8 @@ uint32_t XFont::SetBackColor(uint32_t argb)
 // codes the source cannot draw, a buffer shorter than its rows).
 bool XFont::MakeGlyph(unsigned code, GlyphImage* out)
 {
-    plat::glyph::GlyphBox box;
-    uint32_t size = m_source->GetGlyph(code, m_glyphFormat, &box, 0, nullptr);
+    plat::GLYPHMETRICS box{};
+    plat::DWORD size = m_source->GetGlyphOutline(code, m_glyphFormat, &box, 0, nullptr);
     if (size == 0 || size == plat::GDI_ERROR) return false;
     if (m_scratch.size() < size) {
         size_t grown = (size + kScratchStep - 1) / kScratchStep * kScratchStep;
@@ -255,9 +270,9 @@ bool XFont::MakeGlyph(unsigned code, GlyphImage* out)
             return false;
         }
     }
-    plat::glyph::GlyphBox got;
-    if (m_source->GetGlyph(code, m_glyphFormat, &got, size, m_scratch.data()) != size) return false;
-    const int w = int(got.blackBoxX), h = int(got.blackBoxY);
+    plat::GLYPHMETRICS got{};
+    if (m_source->GetGlyphOutline(code, m_glyphFormat, &got, size, m_scratch.data()) != size) return false;
+    const int w = int(got.gmBlackBoxX), h = int(got.gmBlackBoxY);
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
     const bool grey = m_glyphFormat == plat::GGO_GRAY8_BITMAP;
     // Rows are padded to 4 bytes; a buffer shorter than that is not read.
@@ -281,8 +296,8 @@ bool XFont::MakeGlyph(unsigned code, GlyphImage* out)
     out->image.reset(img);
     out->boxWidth = w;
     out->boxHeight = h;
-    out->originX = got.originX;
-    out->topOffset = m_metrics.ascent - got.originY;
+    out->originX = got.gmptGlyphOrigin.x;
+    out->topOffset = m_metrics.tmAscent - got.gmptGlyphOrigin.y;
     return true;
 }
 
@@ -295,7 +310,7 @@ void XFont::RasterizeGlyph(unsigned code)
     if (!glyph) return;
     if (!MakeGlyph(code, glyph)) {
         // Blank characters: a transparent cell of the average width.
-        int w = m_metrics.aveCharWidth, h = m_metrics.height;
+        int w = m_metrics.tmAveCharWidth, h = m_metrics.tmHeight;
         Image32* img = w > 0 && h > 0 ? NewImage32(w, h, 0) : nullptr;
         if (!img) {
             delete glyph;
@@ -375,7 +390,7 @@ int XFont::EllipsisWidth(const char* text)
         unsigned code = NextTextChar(&p);
         if (IsLineBreak(code)) break;
         if (!Glyph(code)) continue;
-        if (pen + ClassWidth(code) > m_maxWidth) return 3 * m_metrics.aveCharWidth;
+        if (pen + ClassWidth(code) > m_maxWidth) return 3 * m_metrics.tmAveCharWidth;
         pen += Advance(code);
     }
     return 0;
@@ -465,7 +480,7 @@ plat::SIZE* XFont::MeasureText(plat::SIZE* out, unsigned flags, const char* text
     }
     if (line > widest) widest = line;
     out->cx = widest;
-    out->cy = lines * m_metrics.height;
+    out->cy = lines * m_metrics.tmHeight;
     if (out->cy < 1) out->cy = 0;
     return out;
 }
@@ -480,7 +495,7 @@ void XFont::DrawTextMode(int mode, Image32* image, int x, int y, unsigned flags,
     plat::RECT area = bounds;
     if (clip && !plat::IntersectRect(&area, &bounds, clip)) return;
     TextWalk walk(*this, flags, text, 0);
-    const int height = m_metrics.height;
+    const int height = m_metrics.tmHeight;
     int penX = x, penY = y;
     unsigned code = 0;
     while (walk.Next(&code)) {

@@ -19,29 +19,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Gdi.h"
 #include "platform/Threads.h"
 #include "platform/Types.h"
-#include "platform/glyph/GlyphFont.h"
 
 class Image32;
-
-// The font description, field for field as the platform's font record.
-struct LOGFONT {
-    plat::LONG lfHeight;
-    plat::LONG lfWidth;
-    plat::LONG lfEscapement;
-    plat::LONG lfOrientation;
-    plat::LONG lfWeight;
-    plat::BYTE lfItalic;
-    plat::BYTE lfUnderline;
-    plat::BYTE lfStrikeOut;
-    plat::BYTE lfCharSet;
-    plat::BYTE lfOutPrecision;
-    plat::BYTE lfClipPrecision;
-    plat::BYTE lfQuality;
-    plat::BYTE lfPitchAndFamily;
-    char lfFaceName[32];
-};
 
 // Creation flags.
 enum : unsigned {
@@ -57,20 +39,23 @@ enum : unsigned {
 // maximum width); without it text wraps at the maximum width.
 constexpr unsigned XTEXT_ELLIPSIS = 0x10;
 
-// Where glyphs come from: the platform's glyph-outline call and text
-// metrics. Tests put a source of known metrics in its place.
+// Where glyphs come from: a memory device context with the font selected,
+// its text metrics and its glyph outlines. Tests put a source of known
+// metrics in its place.
 class XGlyphSource {
 public:
     virtual ~XGlyphSource() = default;
-    virtual const plat::glyph::FontMetrics& Metrics() const = 0;
-    // As the platform answers: with no buffer the bytes needed, with one the
-    // bytes written, rows padded to 4 bytes; plat::GDI_ERROR for a code it
-    // cannot draw.
-    virtual uint32_t GetGlyph(uint32_t code, unsigned format, plat::glyph::GlyphBox* box, uint32_t bufSize, void* buf) = 0;
+    virtual const plat::TEXTMETRICA& Metrics() const = 0;
+    // As GetGlyphOutlineA answers with the identity matrix: with no buffer
+    // the bytes needed, with one the bytes written, rows padded to 4 bytes;
+    // GDI_ERROR for a code it cannot draw.
+    virtual plat::DWORD GetGlyphOutline(plat::UINT code, plat::UINT format, plat::GLYPHMETRICS* metrics, plat::DWORD size,
+                                        void* buffer) = 0;
 };
 
-// Makes the source of a description; null when no font can be made.
-using XGlyphSourceFactory = std::unique_ptr<XGlyphSource> (*)(const LOGFONT& desc);
+// Makes the source of a description on a context compatible with hdc; null
+// when no font can be made.
+using XGlyphSourceFactory = std::unique_ptr<XGlyphSource> (*)(plat::HDC hdc, const plat::LOGFONTA& desc);
 // Replaces the factory (null restores the platform's); answers the old one.
 XGlyphSourceFactory SetXGlyphSourceFactory(XGlyphSourceFactory factory);
 
@@ -90,13 +75,13 @@ public:
     XFont(const XFont&) = delete;
     XFont& operator=(const XFont&) = delete;
 
-    // hdc is the device context the platform would make its memory context
-    // from; the glyph source needs none. desc null: 12-pixel "宋体".
-    int Create(plat::HDC hdc, const LOGFONT* desc, unsigned flags);
+    // The memory context is made compatible with hdc. desc null: 12-pixel
+    // "宋体". 1, or 0 when no font can be made.
+    int Create(plat::HDC hdc, const plat::LOGFONTA* desc, unsigned flags);
 
-    int GetHeight() const { return m_metrics.height; }
-    const plat::glyph::FontMetrics& Metrics() const { return m_metrics; }
-    const LOGFONT& LogFont() const { return m_logFont; }
+    int GetHeight() const { return m_metrics.tmHeight; }
+    const plat::TEXTMETRICA& Metrics() const { return m_metrics; }
+    const plat::LOGFONTA& LogFont() const { return m_logFont; }
     int GetMaxWidth() const { return m_maxWidth; }
 
     // A positive w below the maximum character width becomes that width; a
@@ -134,14 +119,14 @@ public:
 
     // Pen advance and the cell width of the character's class.
     int Advance(unsigned code) const { return ClassWidth(code) + m_charSpacing; }
-    int ClassWidth(unsigned code) const { return code <= 128 ? m_metrics.aveCharWidth : m_metrics.maxCharWidth; }
+    int ClassWidth(unsigned code) const { return code <= 128 ? m_metrics.tmAveCharWidth : m_metrics.tmMaxCharWidth; }
 
 private:
     bool MakeGlyph(unsigned code, GlyphImage* out);
 
     std::atomic<GlyphImage*>* m_glyphs; // 65535 entries, code 65535 has none
-    plat::glyph::FontMetrics m_metrics{};
-    LOGFONT m_logFont{};
+    plat::TEXTMETRICA m_metrics{};
+    plat::LOGFONTA m_logFont{};
     unsigned m_glyphFormat = plat::GGO_BITMAP;
     int m_maxWidth = 0;
     int m_charSpacing = 0;
@@ -154,12 +139,12 @@ private:
 
 // Handle functions: a handle that is 0, beyond the pool or empty answers 0.
 int CreateXFont(const char* faceName, int height, unsigned flags, int reserved);
-int CreateXFontIndirect(const LOGFONT* desc, unsigned flags, int reserved);
+int CreateXFontIndirect(const plat::LOGFONTA* desc, unsigned flags, int reserved);
 int ReleaseXFont(int handle);
 // The font of a handle, or null.
 XFont* GetXFont(int handle);
 int GetXFontHeight(int handle);
-const LOGFONT* GetXFontLogFont(int handle);
+const plat::LOGFONTA* GetXFontLogFont(int handle);
 int SetXFontCharSpacing(int handle, int spacing);
 // {0, 0} for a bad handle or a null or empty text; maxWidth holds for the
 // call only.

@@ -15,14 +15,25 @@
 #include "engine/render/HandlePool.h"
 #include "engine/render/Image32.h"
 #include "platform/Files.h"
+#include "platform/Gdi.h"
 
 namespace {
 
 constexpr size_t kQueueStep = 32;
 
-int NoPresent(plat::HWND, const Image32&, const plat::RECT&, const plat::RECT&) { return 1; }
+PainterPresentFn g_present = PresentToWindow;
 
-PainterPresentFn g_present = NoPresent;
+plat::BITMAPINFO InfoOf(int pitch, int height)
+{
+    plat::BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(plat::BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = pitch;
+    info.bmiHeader.biHeight = -height; // rows top first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = plat::BI_RGB;
+    return info;
+}
 
 bool Meet(plat::RECT* out, const plat::RECT& a, const plat::RECT& b) { return plat::IntersectRect(out, &a, &b) != 0; }
 
@@ -36,26 +47,74 @@ int Height(const plat::RECT& r) { return r.bottom - r.top; }
 PainterPresentFn SetPainterPresent(PainterPresentFn fn)
 {
     PainterPresentFn old = g_present;
-    g_present = fn ? fn : NoPresent;
+    g_present = fn ? fn : PresentToWindow;
     return old;
 }
 
 PainterPresentFn GetPainterPresent() { return g_present; }
 
+int PresentToWindow(plat::HWND window, const Image32& image, const plat::RECT& dst, const plat::RECT& src)
+{
+    plat::HDC dc = plat::GetDC(window);
+    if (!dc) return 0;
+    plat::BITMAPINFO info = InfoOf(image.m_nPitch, image.m_nHeight);
+    int rows = plat::SetDIBitsToDevice(dc, dst.left, dst.top, plat::DWORD(Width(src)), plat::DWORD(Height(src)), src.left, src.top, 0,
+                                       plat::UINT(image.m_nHeight), image.m_pPixels, &info, plat::DIB_RGB_COLORS);
+    plat::ReleaseDC(window, dc);
+    return rows > 0;
+}
+
 // [SECTION] surface ----------------------------------------------------------
 
-DibSurface::DibSurface(plat::HWND window) : m_window(window) {}
+DibSurface::DibSurface(plat::HWND window) : m_window(window)
+{
+    if (!window) return;
+    plat::HDC windowDc = plat::GetDC(window);
+    if (!windowDc) return;
+    m_dc = plat::CreateCompatibleDC(windowDc);
+    plat::ReleaseDC(window, windowDc);
+    if (!m_dc) return;
+    plat::SetMapMode(m_dc, plat::MM_TEXT);
+    plat::SetTextColor(m_dc, plat::RGB(255, 255, 255));
+    plat::SetBkColor(m_dc, plat::RGB(0, 0, 0));
+    plat::SetBkMode(m_dc, plat::TRANSPARENT);
+}
 
-DibSurface::~DibSurface() = default;
+DibSurface::~DibSurface()
+{
+    m_pImage.reset();
+    if (m_dc) plat::DeleteDC(m_dc);
+    if (m_bitmap) plat::DeleteObject(m_bitmap);
+}
 
 int DibSurface::Resize(int w, int h)
 {
     if (m_pImage && m_pImage->m_nWidth >= w && m_pImage->m_nHeight >= h) return 1;
-    // The window's DIB section has the image's own row pitch, so the pixels
-    // are one Image32 either way.
-    Image32* img = NewImage32(w, h, 0xFF000000u);
-    if (!img) return 0;
+    if (!m_dc) {
+        Image32* img = NewImage32(w, h, 0);
+        if (!img) return 0;
+        m_pImage.reset(img);
+        return 1;
+    }
+    // The DIB is as wide as the image's row pitch, so its pixels are the
+    // image's rows as they are.
+    const int pitch = Image32Pitch(w);
+    if (pitch <= 0) return 0;
+    plat::BITMAPINFO info = InfoOf(pitch, h);
+    void* bits = nullptr;
+    plat::HBITMAP bitmap = plat::CreateDIBSection(m_dc, &info, plat::DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) return 0;
+    Image32* img = nullptr;
+    try {
+        img = new Image32(w, h, static_cast<uint32_t*>(bits), pitch);
+    } catch (...) {
+        plat::DeleteObject(bitmap);
+        return 0;
+    }
+    plat::SelectObject(m_dc, bitmap);
     m_pImage.reset(img);
+    if (m_bitmap) plat::DeleteObject(m_bitmap);
+    m_bitmap = bitmap;
     return 1;
 }
 

@@ -24,9 +24,11 @@ public:
 };
 
 // How a back buffer reaches its window: the part src of the image is copied
-// to the window at dst (the platform's copy of DIB pixels to a window).
+// to the window at dst. The platform's is SetDIBitsToDevice into the
+// window's DC; tests put a recorder in its place.
 using PainterPresentFn = int (*)(plat::HWND window, const Image32& image, const plat::RECT& dst, const plat::RECT& src);
-// Replaces the copy (null: the platform's); answers the old one.
+int PresentToWindow(plat::HWND window, const Image32& image, const plat::RECT& dst, const plat::RECT& src);
+// Replaces the copy (null: PresentToWindow); answers the old one.
 PainterPresentFn SetPainterPresent(PainterPresentFn fn);
 PainterPresentFn GetPainterPresent();
 
@@ -55,6 +57,9 @@ struct PaintText {
     unsigned flags;
 };
 
+// With a window the image wraps the pixels of a 32-bit top-down DIB section
+// selected into a memory DC compatible with the window's; without one (or
+// when the window has no DC) it is a plain image.
 class DibSurface {
 public:
     explicit DibSurface(plat::HWND window);
@@ -63,6 +68,7 @@ public:
     DibSurface& operator=(const DibSurface&) = delete;
 
     Image32* GetImage() const { return m_pImage.get(); }
+    plat::HDC GetDC() const { return m_dc; }
     // Keeps the image when it holds w x h already; 0 when a new one cannot
     // be made.
     int Resize(int w, int h);
@@ -72,6 +78,8 @@ public:
 
 protected:
     plat::HWND m_window;
+    plat::HDC m_dc = nullptr;
+    plat::HBITMAP m_bitmap = nullptr;
     std::unique_ptr<Image32> m_pImage;
 };
 

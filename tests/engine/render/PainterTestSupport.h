@@ -32,28 +32,27 @@ class FakeGlyphs : public XGlyphSource {
 public:
     FakeGlyphs()
     {
-        m_metrics.height = 12;
-        m_metrics.ascent = 10;
-        m_metrics.descent = 2;
-        m_metrics.aveCharWidth = 6;
-        m_metrics.maxCharWidth = 12;
-        m_metrics.weight = 400;
+        m_metrics.tmHeight = 12;
+        m_metrics.tmAscent = 10;
+        m_metrics.tmDescent = 2;
+        m_metrics.tmAveCharWidth = 6;
+        m_metrics.tmMaxCharWidth = 12;
+        m_metrics.tmWeight = 400;
     }
-    const plat::glyph::FontMetrics& Metrics() const override { return m_metrics; }
-    uint32_t GetGlyph(uint32_t code, unsigned format, plat::glyph::GlyphBox* box, uint32_t bufSize, void* buf) override
+    const plat::TEXTMETRICA& Metrics() const override { return m_metrics; }
+    plat::DWORD GetGlyphOutline(plat::UINT code, plat::UINT format, plat::GLYPHMETRICS* box, plat::DWORD bufSize, void* buf) override
     {
         ++Calls()[code];
         if (code == 0xFF) return plat::GDI_ERROR;
-        *box = plat::glyph::GlyphBox{};
+        *box = plat::GLYPHMETRICS{};
         if (code == ' ') {
-            box->blackBoxX = box->blackBoxY = 1;
+            box->gmBlackBoxX = box->gmBlackBoxY = 1;
             return 0;
         }
         const unsigned w = code > 0xFF ? 10 : 4, h = 8;
-        box->blackBoxX = w;
-        box->blackBoxY = h;
-        box->originX = 1;
-        box->originY = 9;
+        box->gmBlackBoxX = w;
+        box->gmBlackBoxY = h;
+        box->gmptGlyphOrigin = plat::POINT{1, 9};
         const bool grey = format == plat::GGO_GRAY8_BITMAP;
         const uint32_t pitch = grey ? (w + 3) / 4 * 4 : (w + 31) / 32 * 4;
         uint32_t size = pitch * h;
@@ -79,19 +78,19 @@ public:
         static std::map<uint32_t, int> calls;
         return calls;
     }
-    static LOGFONT& LastDesc()
+    static plat::LOGFONTA& LastDesc()
     {
-        static LOGFONT desc{};
+        static plat::LOGFONTA desc{};
         return desc;
     }
-    static std::unique_ptr<XGlyphSource> Make(const LOGFONT& desc)
+    static std::unique_ptr<XGlyphSource> Make(plat::HDC, const plat::LOGFONTA& desc)
     {
         LastDesc() = desc;
         return std::make_unique<FakeGlyphs>();
     }
 
 private:
-    plat::glyph::FontMetrics m_metrics{};
+    plat::TEXTMETRICA m_metrics{};
 };
 
 // Fonts made while it lives come from FakeGlyphs.

@@ -317,7 +317,7 @@ TEST(FontHandles, creation_flags_set_weight_italic_and_underline)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        LOGFONT desc{};
+        plat::LOGFONTA desc{};
         desc.lfHeight = 14;
         desc.lfWeight = 400;
         desc.lfItalic = 1;
