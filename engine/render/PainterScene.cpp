@@ -230,29 +230,21 @@ void Scene::UpdateStretch()
     }
 }
 
-void Scene::SetStretchSource(const plat::RECT* rect, plat::RECT* oldOut)
+void Scene::SetStretchRect(plat::RECT* slot, const plat::RECT* rect, plat::RECT* oldOut)
 {
-    if (oldOut) *oldOut = m_stretchSource;
-    AddDirtyRect(&m_stretchSource, nullptr);
+    if (oldOut) *oldOut = *slot;
+    AddDirtyRect(slot, nullptr);
     if (rect) {
-        m_stretchSource = *rect;
+        *slot = *rect;
     } else {
-        plat::SetRectEmpty(&m_stretchSource);
+        plat::SetRectEmpty(slot);
     }
     UpdateStretch();
 }
 
-void Scene::SetStretchDest(const plat::RECT* rect, plat::RECT* oldOut)
-{
-    if (oldOut) *oldOut = m_stretchDest;
-    AddDirtyRect(&m_stretchDest, nullptr);
-    if (rect) {
-        m_stretchDest = *rect;
-    } else {
-        plat::SetRectEmpty(&m_stretchDest);
-    }
-    UpdateStretch();
-}
+void Scene::SetStretchSource(const plat::RECT* rect, plat::RECT* oldOut) { SetStretchRect(&m_stretchSource, rect, oldOut); }
+
+void Scene::SetStretchDest(const plat::RECT* rect, plat::RECT* oldOut) { SetStretchRect(&m_stretchDest, rect, oldOut); }
 
 // [SECTION] queues -----------------------------------------------------------
 

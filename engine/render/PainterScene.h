@@ -131,6 +131,8 @@ private:
     bool EffectiveClip(const plat::RECT* clip, plat::RECT* out) const;
     int Append(int kind, const plat::RECT& clip, const PaintParams& params, int extra);
     void UpdateStretch();
+    // Reports the old rectangle, makes it dirty and stores the new one.
+    void SetStretchRect(plat::RECT* slot, const plat::RECT* rect, plat::RECT* oldOut);
     void RunImage(const PaintCommand& c, const PaintParams& p, const plat::RECT& r);
     void RunText(const PaintCommand& c, const PaintParams& p, const plat::RECT& r);
     void RunSurface(const PaintCommand& c, const PaintParams& p);
