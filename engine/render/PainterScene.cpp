@@ -57,11 +57,10 @@ int PresentToWindow(plat::HWND window, const Image32& image, const plat::RECT& d
 {
     plat::HDC dc = plat::GetDC(window);
     if (!dc) return 0;
-    plat::BITMAPINFO info = InfoOf(image.m_nPitch, image.m_nHeight);
-    int rows = plat::SetDIBitsToDevice(dc, dst.left, dst.top, plat::DWORD(Width(src)), plat::DWORD(Height(src)), src.left, src.top, 0,
-                                       plat::UINT(image.m_nHeight), image.m_pPixels, &info, plat::DIB_RGB_COLORS);
+    const int w = Width(src), h = Height(src);
+    int ok = image.PaintToDC(dc, dst.left, dst.top, w, h, src.left, src.top, w, h);
     plat::ReleaseDC(window, dc);
-    return rows > 0;
+    return ok;
 }
 
 // [SECTION] surface ----------------------------------------------------------
