@@ -61,6 +61,7 @@ struct DcObject {
 namespace {
 
 std::recursive_mutex g_gdiLock;
+bool g_builtInGlyphs = false;
 std::set<GdiObject*>* g_objects = new std::set<GdiObject*>;
 std::set<DcObject*>* g_dcs = new std::set<DcObject*>;
 
@@ -674,7 +675,7 @@ bool FontOf(HDC hdc, std::shared_ptr<glyph::Font>* font, LOGFONTA* lf, DcObject*
     DcObject* dc = LiveDc(hdc);
     if (!dc)
         return false;
-    *font = dc->font->font;
+    *font = g_builtInGlyphs ? nullptr : dc->font->font;
     *lf = dc->font->logFont;
     if (state)
         *state = *dc;
@@ -897,6 +898,14 @@ BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* out)
     glyph::MeasureLine(*font, text, count, &w, &h);
     *out = {w, h};
     return 1;
+}
+
+bool UseBuiltInGlyphs(bool on)
+{
+    std::lock_guard guard(g_gdiLock);
+    bool old = g_builtInGlyphs;
+    g_builtInGlyphs = on;
+    return old;
 }
 
 // [painting] ---------------------------------------------------------------------
@@ -1228,6 +1237,7 @@ BOOL ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form)
 
 void detail::ResetClipboardAndGdi()
 {
+    UseBuiltInGlyphs(false);
     std::lock_guard guard(g_clipLock);
     g_clipOpen = false;
     g_clipThread = 0;

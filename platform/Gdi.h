@@ -205,6 +205,10 @@ int DrawTextA(HDC hdc, const char* text, int count, RECT* rect, UINT format);
 BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count);
 BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* out);
 
+// Every font draws with the built-in box font while on: glyphs that do not
+// depend on the faces installed, for golden images. Answers the old state.
+bool UseBuiltInGlyphs(bool on);
+
 // [input method] -------------------------------------------------------------
 
 // The input method's context calls, as the engine finds them by name in

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Crash.h"
 #include "platform/Files.h"
 #include "platform/Gdi.h"
 #include "platform/System.h"
@@ -45,7 +46,7 @@ ModuleObject* ProgramModule()
 bool HasDirectory(const char* name) { return std::strpbrk(name, "\\/:") != nullptr; }
 
 // System modules the layer itself provides: the input method's context
-// calls, which the engine looks up by name.
+// calls and the dump writer, which the system looks up by name.
 struct BuiltInExport {
     const char* name;
     FARPROC fn;
@@ -57,34 +58,54 @@ FARPROC AsProc(F f)
     return reinterpret_cast<FARPROC>(f);
 }
 
-const BuiltInExport kImm32[] = {
-    {"ImmGetContext", AsProc(&ImmGetContext)},
-    {"ImmReleaseContext", AsProc(&ImmReleaseContext)},
-    {"ImmSetCompositionFontA", AsProc(&ImmSetCompositionFontA)},
-    {"ImmSetCompositionWindow", AsProc(&ImmSetCompositionWindow)},
+struct BuiltIn {
+    const char* file;
+    std::vector<BuiltInExport> exports;
+    ModuleObject* module;
 };
 
-ModuleObject* BuiltInModule(const char* name)
+std::vector<BuiltIn>& BuiltIns()
 {
-    static ModuleObject* imm32 = [] {
-        auto* m = new ModuleObject;
-        m->builtIn = true;
-        m->path = "IMM32.DLL";
-        m->references = 1;
-        return m;
+    static auto* list = [] {
+        auto* l = new std::vector<BuiltIn>{
+            {"IMM32.DLL",
+             {{"ImmGetContext", AsProc(&ImmGetContext)},
+              {"ImmReleaseContext", AsProc(&ImmReleaseContext)},
+              {"ImmSetCompositionFontA", AsProc(&ImmSetCompositionFontA)},
+              {"ImmSetCompositionWindow", AsProc(&ImmSetCompositionWindow)}},
+             nullptr},
+            {"DBGHELP.DLL", {{"MiniDumpWriteDump", AsProc(&MiniDumpWriteDump)}}, nullptr},
+        };
+        for (auto& b : *l) {
+            b.module = new ModuleObject;
+            b.module->builtIn = true;
+            b.module->path = b.file;
+            b.module->references = 1;
+        }
+        return l;
     }();
-    if (!HasDirectory(name) && detail::NamesEqual(name, "IMM32.DLL"))
-        return imm32;
-    if (!HasDirectory(name) && detail::NamesEqual(name, "IMM32"))
-        return imm32;
+    return *list;
+}
+
+// The built-in module of a plain name ("IMM32.DLL" or "imm32"), else null.
+const BuiltIn* BuiltInNamed(const char* name)
+{
+    if (HasDirectory(name))
+        return nullptr;
+    for (auto& b : BuiltIns()) {
+        std::string file = b.file;
+        if (detail::NamesEqual(name, file) || detail::NamesEqual(name, file.substr(0, file.size() - 4)))
+            return &b;
+    }
     return nullptr;
 }
 
-FARPROC BuiltInExportOf(const char* name)
+// Compared, not read: a freed handle must not be looked into.
+const BuiltIn* BuiltInOf(HMODULE module)
 {
-    for (auto& e : kImm32)
-        if (std::strcmp(e.name, name) == 0)
-            return e.fn;
+    for (auto& b : BuiltIns())
+        if (b.module == module)
+            return &b;
     return nullptr;
 }
 
@@ -110,8 +131,8 @@ HMODULE LoadLibraryA(const char* name)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (ModuleObject* builtIn = BuiltInModule(name))
-        return builtIn;
+    if (const BuiltIn* builtIn = BuiltInNamed(name))
+        return builtIn->module;
     // Never a search path: a plain name is a file of the program's directory.
     std::string path = HasDirectory(name) ? std::string(name) : GetProgramDirectory() + name;
     std::string native = ToNativePath(path.c_str());
@@ -148,12 +169,12 @@ FARPROC GetProcAddress(HMODULE module, const char* name)
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
-    // Compared, not read: a freed handle must not be looked into.
-    if (module && module == BuiltInModule("IMM32.DLL")) {
-        FARPROC fn = BuiltInExportOf(name);
-        if (!fn)
-            SetLastError(ERROR_PROC_NOT_FOUND);
-        return fn;
+    if (const BuiltIn* builtIn = BuiltInOf(module)) {
+        for (auto& e : builtIn->exports)
+            if (std::strcmp(e.name, name) == 0)
+                return e.fn;
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
     }
     void* library;
     {
@@ -178,7 +199,7 @@ FARPROC GetProcAddress(HMODULE module, const char* name)
 
 BOOL FreeLibrary(HMODULE module)
 {
-    if (module == ProgramModule() || (module && module == BuiltInModule("IMM32.DLL")))
+    if (module == ProgramModule() || BuiltInOf(module))
         return 1;
     std::lock_guard guard(g_modulesLock);
     if (!IsLoaded(module)) {
@@ -221,7 +242,7 @@ DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size)
         std::lock_guard guard(g_modulesLock);
         if (!module || module == ProgramModule()) {
             path = ProgramModule()->path;
-        } else if (module == BuiltInModule("IMM32.DLL")) {
+        } else if (BuiltInOf(module)) {
             path = module->path;
         } else if (IsLoaded(module)) {
             path = module->path;

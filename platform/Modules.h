@@ -3,8 +3,9 @@
 // chat SDK) are shared objects built by this project into the program's
 // directory under exactly those file names. A plain name is looked for only
 // there (matched without regard to case), never on a search path; a name
-// with a directory part is that file and no other. "IMM32.DLL" is the
-// layer's own module with the input method's context calls (Gdi.h).
+// with a directory part is that file and no other. Two system modules are
+// the layer's own: "IMM32.DLL" with the input method's context calls
+// (Gdi.h) and "DBGHELP.DLL" with MiniDumpWriteDump (Crash.h).
 #pragma once
 
 #include <string>

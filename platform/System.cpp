@@ -1,7 +1,13 @@
 // Last error, environment, command line and the end of the process.
 #include "platform/System.h"
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -90,6 +96,63 @@ BOOL SetEnvironmentVariableA(const char* name, const char* value)
     }
     return 1;
 }
+
+namespace {
+std::atomic<int> g_oleCount{0};
+thread_local int t_wsaError = 0;
+constexpr int WSAHOST_NOT_FOUND = 11001;
+constexpr int WSAEFAULT = 10014;
+} // namespace
+
+HRESULT OleInitialize(void*) { return g_oleCount++ == 0 ? S_OK : S_FALSE; }
+
+void OleUninitialize()
+{
+    if (g_oleCount > 0)
+        --g_oleCount;
+}
+
+int GetHostNameA(char* name, int size)
+{
+    if (!name || size <= 0 || gethostname(name, static_cast<std::size_t>(size)) != 0) {
+        t_wsaError = WSAEFAULT;
+        return -1;
+    }
+    name[size - 1] = 0;
+    return 0;
+}
+
+int GetHostByNameA(const char* name, HostEntry* out)
+{
+    if (!name || !out) {
+        t_wsaError = WSAEFAULT;
+        return -1;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &list) != 0 || !list) {
+        t_wsaError = WSAHOST_NOT_FOUND;
+        return -1;
+    }
+    *out = HostEntry{};
+    out->name = list->ai_canonname ? list->ai_canonname : name;
+    out->addressType = AF_INET;
+    out->length = 4;
+    for (addrinfo* a = list; a; a = a->ai_next) {
+        if (a->ai_family != AF_INET)
+            continue;
+        char dotted[INET_ADDRSTRLEN];
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr, dotted, sizeof dotted);
+        if (std::find(out->addresses.begin(), out->addresses.end(), dotted) == out->addresses.end())
+            out->addresses.push_back(dotted);
+    }
+    freeaddrinfo(list);
+    return 0;
+}
+
+int WSAGetLastError() { return t_wsaError; }
 
 const char* GetCommandLineA()
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -23,6 +24,28 @@ BOOL SetEnvironmentVariableA(const char* name, const char* value);
 // own arguments at start; SetCommandLine replaces it (tests, launchers).
 const char* GetCommandLineA();
 void SetCommandLine(const std::string& commandLine);
+
+// OLE and COM: nothing needs starting here; the calls answer S_OK (a
+// second OleInitialize S_FALSE, as the platform's does) and count.
+using HRESULT = LONG;
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+HRESULT OleInitialize(void* reserved);
+void OleUninitialize();
+
+// The host's name and addresses, as the sockets library reports them (the
+// framework logs them at start-up). 0 or -1 (SOCKET_ERROR); the reason in
+// WSAGetLastError.
+int GetHostNameA(char* name, int size);
+struct HostEntry {
+    std::string name;
+    std::vector<std::string> aliases;
+    int addressType = 0; // 2: IPv4
+    int length = 0;      // bytes of one address
+    std::vector<std::string> addresses; // dotted form
+};
+int GetHostByNameA(const char* name, HostEntry* out);
+int WSAGetLastError();
 
 // Ends the process with the code (-1 arrives as 255 on Linux). A test can
 // install a hook that is called instead (it must not return normally, e.g.

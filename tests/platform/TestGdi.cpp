@@ -382,3 +382,45 @@ TEST_F(Gdi, shell_open_requests_are_recorded)
               32u);
     EXPECT_EQ(GetShellRequests(), std::vector<std::string>{"http://example.com/pay"});
 }
+
+TEST_F(Gdi, the_built_in_box_font_has_the_default_grid_and_draws_boxes)
+{
+    EXPECT_FALSE(UseBuiltInGlyphs(true));
+    HDC dc = CreateCompatibleDC(nullptr);
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(dc, &tm));
+    EXPECT_EQ(tm.tmHeight, 12);
+    EXPECT_EQ(tm.tmAscent, 10);
+    EXPECT_EQ(tm.tmDescent, 2);
+    EXPECT_EQ(tm.tmAveCharWidth, 6);
+    EXPECT_EQ(tm.tmMaxCharWidth, 12);
+    GLYPHMETRICS gm{};
+    // A single-byte character: a 4 x 9 box one pixel into its 6-pixel cell.
+    EXPECT_EQ(GetGlyphOutlineA(dc, 'A', GGO_BITMAP, &gm, 0, nullptr, nullptr), 4u * 9u);
+    EXPECT_EQ(gm.gmBlackBoxX, 4u);
+    EXPECT_EQ(gm.gmBlackBoxY, 9u);
+    EXPECT_EQ(gm.gmptGlyphOrigin, (POINT{1, 9}));
+    EXPECT_EQ(gm.gmCellIncX, 6);
+    // A double-byte one: 10 pixels wide in its 12-pixel cell, grey rows of 12 bytes.
+    EXPECT_EQ(GetGlyphOutlineA(dc, 0xD6D0, GGO_GRAY8_BITMAP, &gm, 0, nullptr, nullptr), 12u * 9u);
+    EXPECT_EQ(gm.gmBlackBoxX, 10u);
+    EXPECT_EQ(GetGlyphOutlineA(dc, ' ', GGO_BITMAP, &gm, 0, nullptr, nullptr), 0u);
+    std::vector<BYTE> small(4);
+    EXPECT_EQ(GetGlyphOutlineA(dc, 'A', GGO_BITMAP, &gm, 4, small.data(), nullptr), GDI_ERROR);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, 20, 12);
+    SelectObject(dc, bmp);
+    SetTextColor(dc, RGB(0, 0, 255));
+    RECT r{0, 0, 20, 12};
+    EXPECT_EQ(DrawTextA(dc, "a", -1, &r, DT_SINGLELINE), 12);
+    // The box's corners: (1, 1) to (4, 9).
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 4, 9), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 2, 5), 0u); // hollow
+    EXPECT_EQ(GetPixel(dc, 5, 5), 0u);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, "ab中", 4, &extent);
+    EXPECT_EQ(extent.cx, 24);
+    EXPECT_TRUE(UseBuiltInGlyphs(false));
+    DeleteDC(dc);
+    DeleteObject(bmp);
+}

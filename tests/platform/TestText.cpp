@@ -142,3 +142,29 @@ TEST(Process, exit_hook_is_called_in_place_of_ending_the_process)
     }
     SetExitProcessHook(nullptr);
 }
+
+TEST(Process, ole_starts_once_and_counts)
+{
+    EXPECT_EQ(OleInitialize(nullptr), S_OK);
+    EXPECT_EQ(OleInitialize(nullptr), S_FALSE);
+    OleUninitialize();
+    OleUninitialize();
+    EXPECT_EQ(OleInitialize(nullptr), S_OK);
+    OleUninitialize();
+}
+
+TEST(Process, the_host_has_a_name_and_localhost_an_address)
+{
+    char name[256];
+    ASSERT_EQ(GetHostNameA(name, sizeof name), 0);
+    EXPECT_GT(std::strlen(name), 0u);
+    HostEntry host;
+    ASSERT_EQ(GetHostByNameA("localhost", &host), 0);
+    EXPECT_EQ(host.addressType, 2);
+    EXPECT_EQ(host.length, 4);
+    ASSERT_FALSE(host.addresses.empty());
+    EXPECT_EQ(host.addresses[0].rfind("127.", 0), 0u);
+    EXPECT_EQ(GetHostByNameA("no-such-host.invalid", &host), -1);
+    EXPECT_EQ(WSAGetLastError(), 11001);
+    EXPECT_EQ(GetHostNameA(nullptr, 5), -1);
+}

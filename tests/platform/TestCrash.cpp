@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "TempDir.h"
+#include "platform/Crash.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/Modules.h"
+#include "platform/System.h"
+#include "platform/Threads.h"
+
+using namespace plat;
+using kvtest::TempDir;
+
+namespace {
+
+std::string g_dumpPath;
+
+// A filter as a crash handler writes it: the dump through DbgHelp, a box,
+// and the end of the process with code 0.
+LONG DumpingFilter(EXCEPTION_POINTERS* info)
+{
+    using DumpFn = BOOL (*)(HANDLE, DWORD, HANDLE, int, const MINIDUMP_EXCEPTION_INFORMATION*, const void*,
+                            const void*);
+    HMODULE dbghelp = LoadLibraryA("DBGHELP.DLL");
+    if (!dbghelp)
+        return EXCEPTION_CONTINUE_SEARCH;
+    auto dump = GetProcAs<DumpFn>(dbghelp, "MiniDumpWriteDump");
+    HANDLE file = CreateFileA(g_dumpPath.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!dump || file == INVALID_HANDLE_VALUE)
+        return EXCEPTION_CONTINUE_SEARCH;
+    MINIDUMP_EXCEPTION_INFORMATION mei{GetCurrentThreadId(), info, 0};
+    BOOL ok = dump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, &mei, nullptr, nullptr);
+    CloseHandle(file);
+    FreeLibrary(dbghelp);
+    if (!ok)
+        return EXCEPTION_CONTINUE_SEARCH;
+    MessageBoxA(nullptr, "crash", "异常警告", MB_ICONERROR);
+    ExitProcess(info->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION ? 0 : 9);
+}
+
+LONG Refuse(EXCEPTION_POINTERS*) { return EXCEPTION_CONTINUE_SEARCH; }
+
+// The child of a death test is a fork at the statement, so it writes where
+// the parent looks.
+class Crash : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+};
+
+} // namespace
+
+TEST_F(Crash, a_fault_runs_the_filter_which_writes_the_dump_and_ends_the_process)
+{
+    TempDir dir;
+    g_dumpPath = dir.WinOf("_crash.dmp");
+    EXPECT_EXIT(
+        {
+            SetUnhandledExceptionFilter(DumpingFilter);
+            std::raise(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::string dump = dir.Read("_crash.dmp");
+    ASSERT_GE(dump.size(), 32u);
+    EXPECT_EQ(dump.substr(0, 4), "MDMP");
+    EXPECT_NE(dump.find("exception 0xC0000005"), std::string::npos);
+}
+
+TEST_F(Crash, a_filter_that_refuses_leaves_the_default_handling)
+{
+    EXPECT_EXIT(
+        {
+            SetUnhandledExceptionFilter(Refuse);
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+}
+
+TEST_F(Crash, a_locked_filter_stays_in_place)
+{
+    EXPECT_EXIT(
+        {
+            SetUnhandledExceptionFilter(Refuse);
+            LockUnhandledExceptionFilter();
+            // Nobody replaces it now, and the setter answers null.
+            if (SetUnhandledExceptionFilter(nullptr) != nullptr)
+                std::_Exit(3);
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+}
+
+TEST_F(Crash, the_setter_answers_the_previous_filter)
+{
+    EXPECT_EQ(SetUnhandledExceptionFilter(Refuse), nullptr);
+    EXPECT_EQ(SetUnhandledExceptionFilter(nullptr), &Refuse);
+}
+
+TEST_F(Crash, dbghelp_is_found_and_a_dump_needs_a_writable_file)
+{
+    HMODULE dbghelp = LoadLibraryA("dbghelp.dll");
+    ASSERT_NE(dbghelp, nullptr);
+    EXPECT_NE(GetProcAddress(dbghelp, "MiniDumpWriteDump"), nullptr);
+    EXPECT_FALSE(MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), INVALID_HANDLE_VALUE, MiniDumpNormal,
+                                   nullptr, nullptr, nullptr));
+    EXPECT_TRUE(FreeLibrary(dbghelp));
+    EXPECT_NE(GetCurrentProcessId(), 0u);
+}
