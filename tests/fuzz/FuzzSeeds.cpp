@@ -135,6 +135,25 @@ void TextSeeds()
                                    "  <![CDATA[text]]><!-- note --></animation>\n"));
 }
 
+void ResourceSeeds()
+{
+    Seed("resources", "list", Tagged(0, FromText("<resources name=\"game\">"
+                                                 "<resource resname=\"blob\" filename=\"data.bin\"/>"
+                                                 "<texture resname=\"t\" filename=\"t.tga\"/>"
+                                                 "<animation resname=\"a\" filename=\"a.xml\"/>"
+                                                 "<effect resname=\"click\" filename=\"click.wav\"/>"
+                                                 "<stream resname=\"music\" filename=\"music.wav\"/>"
+                                                 "<packet filename=\"Game.Dat\" password=\"pw\"/>"
+                                                 "</resources><resources><resource resname=\"b\" filename=\"b\"/>"
+                                                 "</resources>")));
+    Seed("resources", "script", Tagged(1, FromText("<animation size=\"20,30\" clip=\"1\">"
+                                                   "<aniframe keyword=\"Walk\" delaytime=\"4\" method=\"2\" "
+                                                   "offset=\"5, -6\" texture=\"game.card\" rectangle=\"0,0,4,3\" "
+                                                   "alpha=\"255\" sound=\"game.click\"/>"
+                                                   "<aniframe waittime=\"7\" texresname=\"card\" "
+                                                   "texrange=\"9,8,7,6\"/></animation>")));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,6 +166,7 @@ int main(int argc, char** argv)
     CommandSeeds();
     PackSeeds();
     ConnectionSeeds();
+    ResourceSeeds();
     TextSeeds();
 #define KV_SEED_ONE(Msg) GameMessageSeed<Msg>(#Msg);
     KV_FOR_EACH_GAME_MESSAGE(KV_SEED_ONE)
