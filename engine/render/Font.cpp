@@ -468,7 +468,7 @@ plat::SIZE* XFont::MeasureText(plat::SIZE* out, unsigned flags, const char* text
             ++lines;
             continue;
         }
-        RasterizeGlyph(code);
+        Glyph(code); // made on first use
         TextWalk::Fit fit = walk.Check(line, code);
         if (fit == TextWalk::kEllipsis) continue;
         if (fit == TextWalk::kWrap) {
