@@ -3,7 +3,10 @@
 // and colours, the handle functions, and the real glyphs.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "PainterTestSupport.h"
 #include "engine/render/Font.h"
@@ -354,6 +357,33 @@ TEST(FontHandles, bad_arguments_and_handles_answer_zero)
     EXPECT_EQ(std::string(GetXFontLogFont(handle)->lfFaceName), "a face name longer than thirty-");
     EXPECT_EQ(MeasureXFontText(handle, 0, 0, "", 0).cy, 0);
     EXPECT_EQ(MeasureXFontText(handle, 0, 0, nullptr, 0).cy, 0);
+    ReleaseXFont(handle);
+}
+
+TEST(RealGlyphs, two_threads_drawing_one_font_get_the_same_pixels)
+{
+    InitPoolsOnce();
+    int handle = CreateXFont("宋体", 12, XFONT_GREY, 0);
+    ASSERT_GT(handle, 0);
+    XFont* font = GetXFont(handle);
+    // Characters that no one has drawn yet, so both threads make glyphs.
+    std::string text;
+    for (int trail = 0xA1; trail < 0xA1 + 40; ++trail) {
+        text += char(0xB0);
+        text += char(trail);
+    }
+    auto draw = [&](Image32* img) {
+        for (int pass = 0; pass < 3; ++pass) font->DrawTextAlpha(img, 0, 0, 0, text.c_str(), nullptr);
+    };
+    Image32 a(40 * 12, 14, 0xFFFFFFFF), b(40 * 12, 14, 0xFFFFFFFF);
+    std::thread one(draw, &a), two(draw, &b);
+    one.join();
+    two.join();
+    Image32 alone(40 * 12, 14, 0xFFFFFFFF);
+    draw(&alone);
+    EXPECT_EQ(std::memcmp(a.m_pPixels, alone.m_pPixels, size_t(alone.m_nPitchBytes) * 14), 0);
+    EXPECT_EQ(std::memcmp(b.m_pPixels, alone.m_pPixels, size_t(alone.m_nPitchBytes) * 14), 0);
+    EXPECT_GT(CountNot(alone, plat::RECT{0, 0, 40 * 12, 14}, 0xFFFFFFFF), 40 * 10);
     ReleaseXFont(handle);
 }
 
