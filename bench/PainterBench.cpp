@@ -105,42 +105,22 @@ Scenery& Get()
     return scenery;
 }
 
-void BM_FrameFullDirty(benchmark::State& state)
+// range(0): 0 the whole window dirty, 1 a 64 x 32 dirty area, 2 nothing
+// dirty.
+void BM_Frame(benchmark::State& state)
 {
     Scenery& s = Get();
+    const int64_t dirty = state.range(0);
     for (auto _ : state) {
         s.painter->BeginScene(0);
-        s.painter->InvalidateAll();
+        if (dirty == 0) s.painter->InvalidateAll();
+        if (dirty == 1) s.painter->AddDirtyArea(480, 360, 64, 32);
         s.Queue();
         benchmark::DoNotOptimize(s.painter->EndScene(1));
     }
+    state.SetLabel(dirty == 0 ? "whole window" : dirty == 1 ? "64x32 dirty" : "nothing dirty");
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FrameFullDirty)->Unit(benchmark::kMicrosecond);
-
-void BM_FrameSmallDirty(benchmark::State& state)
-{
-    Scenery& s = Get();
-    for (auto _ : state) {
-        s.painter->BeginScene(0);
-        s.painter->AddDirtyArea(480, 360, 64, 32);
-        s.Queue();
-        benchmark::DoNotOptimize(s.painter->EndScene(1));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_FrameSmallDirty)->Unit(benchmark::kMicrosecond);
-
-void BM_FrameNothingDirty(benchmark::State& state)
-{
-    Scenery& s = Get();
-    for (auto _ : state) {
-        s.painter->BeginScene(0);
-        s.Queue();
-        benchmark::DoNotOptimize(s.painter->EndScene(1));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_FrameNothingDirty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
