@@ -48,25 +48,30 @@ KV_AVX __m256i EffectiveTop(__m256i a, __m256i kv)
 }
 
 // none: a = 0 keeps d; full: the replacement pixel r; else the mix.
-KV_AVX __m256i Pick(__m256i mix, __m256i dv, __m256i r, __m256i full, __m256i a)
+KV_AVX __m256i Pick(__m256i mix, __m256i dv, __m256i r, __m256i full, __m256i none)
 {
-    mix = _mm256_blendv_epi8(mix, r, full);
-    return _mm256_blendv_epi8(mix, dv, _mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+    return _mm256_blendv_epi8(_mm256_blendv_epi8(mix, r, full), dv, none);
 }
+
+// The lanes of a mask as 8 bits; 0xFF when all are set.
+KV_AVX int Lanes(__m256i mask) { return _mm256_movemask_ps(_mm256_castsi256_ps(mask)); }
+
+KV_AVX __m256i Transparent(__m256i a) { return _mm256_cmpeq_epi32(a, _mm256_setzero_si256()); }
 
 void AlphaAvx2(uint32_t* d, const uint32_t* s, int n)
 {
     const __m256i opaque = _mm256_set1_epi32(255);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256i sv = Load8(s + i);
-        if (_mm256_testz_si256(sv, AlphaBytes())) continue; // all transparent
-        if (_mm256_testc_si256(sv, AlphaBytes())) {         // all opaque
+        __m256i sv = Load8(s + i), a = _mm256_srli_epi32(sv, 24);
+        __m256i none = Transparent(a), full = _mm256_cmpeq_epi32(a, opaque);
+        if (Lanes(none) == 0xFF) continue; // all transparent
+        if (Lanes(full) == 0xFF) {         // all opaque
             Store8(d + i, sv);
             continue;
         }
-        __m256i dv = Load8(d + i), a = _mm256_srli_epi32(sv, 24);
-        Store8(d + i, Pick(Mix(dv, sv, sv), dv, sv, _mm256_cmpeq_epi32(a, opaque), a));
+        __m256i dv = Load8(d + i);
+        Store8(d + i, Pick(Mix(dv, sv, sv), dv, sv, full, none));
     }
     for (; i < n; ++i) d[i] = pixel::Over(d[i], s[i]);
 }
@@ -76,11 +81,10 @@ void AlphaConstAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t k)
     const __m256i kv = _mm256_set1_epi32(int(k));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256i sv = Load8(s + i);
-        if (_mm256_testz_si256(sv, AlphaBytes())) continue;
-        __m256i dv = Load8(d + i), a = _mm256_srli_epi32(sv, 24);
-        __m256i fv = EffectiveTop(a, kv);
-        Store8(d + i, Pick(Mix(dv, sv, fv), dv, sv, _mm256_cmpeq_epi32(fv, AlphaBytes()), a));
+        __m256i sv = Load8(s + i), a = _mm256_srli_epi32(sv, 24), none = Transparent(a);
+        if (Lanes(none) == 0xFF) continue;
+        __m256i dv = Load8(d + i), fv = EffectiveTop(a, kv);
+        Store8(d + i, Pick(Mix(dv, sv, fv), dv, sv, _mm256_cmpeq_epi32(fv, AlphaBytes()), none));
     }
     for (; i < n; ++i) d[i] = pixel::OverConst(d[i], s[i], k);
 }
@@ -91,11 +95,10 @@ void AlphaTintAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t tint)
     const __m256i solid = _mm256_set1_epi32(int(0xFF000000u | (tint & 0x00FFFFFFu)));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256i sv = Load8(s + i);
-        if (_mm256_testz_si256(sv, AlphaBytes())) continue;
-        __m256i dv = Load8(d + i), a = _mm256_srli_epi32(sv, 24);
-        __m256i fv = EffectiveTop(a, kv);
-        Store8(d + i, Pick(Mix(dv, tv, fv), dv, solid, _mm256_cmpeq_epi32(fv, AlphaBytes()), a));
+        __m256i a = _mm256_srli_epi32(Load8(s + i), 24), none = Transparent(a);
+        if (Lanes(none) == 0xFF) continue;
+        __m256i dv = Load8(d + i), fv = EffectiveTop(a, kv);
+        Store8(d + i, Pick(Mix(dv, tv, fv), dv, solid, _mm256_cmpeq_epi32(fv, AlphaBytes()), none));
     }
     for (; i < n; ++i) d[i] = pixel::OverTint(d[i], s[i], tint);
 }
@@ -113,16 +116,16 @@ KV_AVX void MulRow(uint32_t* d, const uint32_t* s, int n, uint32_t k)
                                             -128, 12, 12, 12, -128);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256i sv = Load8(s + i);
-        if (_mm256_testz_si256(sv, AlphaBytes())) continue;
+        __m256i sv = Load8(s + i), a = _mm256_srli_epi32(sv, 24), none = Transparent(a);
+        if (Lanes(none) == 0xFF) continue;
         // g = ((b + g + r) x 85) >> 8, at most 254, in all three channels
         __m256i sum = _mm256_madd_epi16(_mm256_maddubs_epi16(sv, ones), pairs);
         __m256i g = _mm256_srli_epi32(_mm256_mullo_epi16(sum, k85), 8);
         __m256i grey = _mm256_shuffle_epi8(g, spread);
-        __m256i dv = Load8(d + i), a = _mm256_srli_epi32(sv, 24);
+        __m256i dv = Load8(d + i);
         __m256i fv = kFull ? sv : EffectiveTop(a, kv);
         __m256i full = kFull ? _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255)) : _mm256_cmpeq_epi32(fv, AlphaBytes());
-        Store8(d + i, Pick(Mix(dv, grey, fv), dv, _mm256_or_si256(grey, AlphaBytes()), full, a));
+        Store8(d + i, Pick(Mix(dv, grey, fv), dv, _mm256_or_si256(grey, AlphaBytes()), full, none));
     }
     for (; i < n; ++i) d[i] = pixel::Mul(d[i], s[i], k);
 }
