@@ -40,16 +40,16 @@ std::string ToUtf8(const std::string& gbk) { return GbkToUtf8(gbk.c_str()); }
 SDL_SystemCursor SystemCursorOf(int idc)
 {
     switch (idc) {
-    case 32513: return SDL_SYSTEM_CURSOR_IBEAM;     // IDC_IBEAM
-    case 32514: return SDL_SYSTEM_CURSOR_WAIT;      // IDC_WAIT
-    case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR; // IDC_CROSS
-    case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;  // IDC_SIZENWSE
-    case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;  // IDC_SIZENESW
-    case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;    // IDC_SIZEWE
-    case 32645: return SDL_SYSTEM_CURSOR_SIZENS;    // IDC_SIZENS
-    case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;   // IDC_SIZEALL
-    case 32648: return SDL_SYSTEM_CURSOR_NO;        // IDC_NO
-    case 32649: return SDL_SYSTEM_CURSOR_HAND;      // IDC_HAND
+    case IDC_IBEAM: return SDL_SYSTEM_CURSOR_IBEAM;
+    case IDC_WAIT: return SDL_SYSTEM_CURSOR_WAIT;
+    case IDC_CROSS: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case IDC_SIZENWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case IDC_SIZENESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case IDC_SIZEWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case IDC_SIZENS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case IDC_SIZEALL: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case IDC_NO: return SDL_SYSTEM_CURSOR_NO;
+    case IDC_HAND: return SDL_SYSTEM_CURSOR_HAND;
     case 32650: return SDL_SYSTEM_CURSOR_WAITARROW; // IDC_APPSTARTING
     default: return SDL_SYSTEM_CURSOR_ARROW;
     }
@@ -105,11 +105,13 @@ std::uint32_t SdlDisplay::IdOf(Uint32 sdlWindowId) const
     return windows_.count(sdlWindowId) != 0 ? sdlWindowId : 0;
 }
 
-std::uint32_t SdlDisplay::CreateWindow(const std::string& title, int x, int y, int w, int h, bool resizable)
+std::uint32_t SdlDisplay::CreateWindow(const std::string& title, int x, int y, int w, int h, bool resizable,
+                                       bool borderless)
 {
     if (!open_ || w <= 0 || h <= 0) return 0;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (borderless) flags |= SDL_WINDOW_BORDERLESS;
     Utf8CharType utf8;
     SDL_Window* sdl = SDL_CreateWindow(ToUtf8(title).c_str(), x, y, w, h, flags);
     if (sdl == nullptr) return 0;
@@ -140,6 +142,11 @@ void SdlDisplay::Show(std::uint32_t id, bool show)
 void SdlDisplay::Minimize(std::uint32_t id)
 {
     if (Window* w = Find(id)) SDL_MinimizeWindow(w->sdl);
+}
+
+void SdlDisplay::Maximize(std::uint32_t id)
+{
+    if (Window* w = Find(id)) SDL_MaximizeWindow(w->sdl);
 }
 
 void SdlDisplay::Restore(std::uint32_t id)
@@ -291,7 +298,8 @@ void SdlDisplay::Pump(const std::function<void(const DisplayEvent&)>& sink)
             break;
         default: continue;
         }
-        if (out.window == 0) continue;
+        // Keys reach the program's focus even when SDL names no window.
+        if (out.window == 0 && out.kind != DisplayEvent::kKey && out.kind != DisplayEvent::kText) continue;
         sink(out);
     }
 }
@@ -343,9 +351,11 @@ POINT SdlDisplay::CursorPos() const
 
 bool SdlDisplay::SetCursorPos(int x, int y) { return open_ && SDL_WarpMouseGlobal(x, y) == 0; }
 
+bool SdlDisplay::HasClipboardText() const { return open_ && SDL_HasClipboardText(); }
+
 std::string SdlDisplay::ClipboardText() const
 {
-    if (!open_ || !SDL_HasClipboardText()) return {};
+    if (!HasClipboardText()) return {};
     char* text = SDL_GetClipboardText();
     std::string out = Utf8ToGbk(text != nullptr ? text : "");
     SDL_free(text);

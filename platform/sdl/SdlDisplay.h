@@ -63,10 +63,12 @@ public:
 
     // A top-level window with a client area of w x h at screen (x, y),
     // hidden until Show. The title is GBK. Answers an id, 0 on failure.
-    std::uint32_t CreateWindow(const std::string& title, int x, int y, int w, int h, bool resizable);
+    std::uint32_t CreateWindow(const std::string& title, int x, int y, int w, int h, bool resizable,
+                               bool borderless = false);
     void DestroyWindow(std::uint32_t id);
     void Show(std::uint32_t id, bool show);
     void Minimize(std::uint32_t id);
+    void Maximize(std::uint32_t id);
     void Restore(std::uint32_t id);
     void Raise(std::uint32_t id);
     void SetTitle(std::uint32_t id, const std::string& title);
@@ -103,6 +105,7 @@ public:
 
     // Clipboard text in GBK; empty when there is none.
     std::string ClipboardText() const;
+    bool HasClipboardText() const;
     bool SetClipboardText(const std::string& gbk);
 
     // Desktop work area and whole screen of the first display.

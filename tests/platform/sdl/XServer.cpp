@@ -125,6 +125,12 @@ Window FindByTitle(Display* dpy, Window parent, const std::string& title) {
       if (title == reinterpret_cast<char*>(data)) found = kids[i];
       XFree(data);
     }
+    // Some windows (SDL's message boxes) only carry the plain name.
+    char* plain = nullptr;
+    if (found == 0 && XFetchName(dpy, kids[i], &plain) != 0 && plain != nullptr) {
+      if (title == plain) found = kids[i];
+      XFree(plain);
+    }
   }
   if (kids != nullptr) XFree(kids);
   return found;
@@ -153,6 +159,26 @@ bool XServer::BindKeysym(const std::string& name) const {
   XSync(dpy, False);
   XCloseDisplay(dpy);
   return done;
+}
+
+bool XServer::HasWindow(const std::string& utf8Title) const {
+  Display* dpy = XOpenDisplay(name_.c_str());
+  if (dpy == nullptr) return false;
+  const Window w = FindByTitle(dpy, DefaultRootWindow(dpy), utf8Title);
+  XCloseDisplay(dpy);
+  return w != 0;
+}
+
+bool XServer::FocusWindow(const std::string& utf8Title) const {
+  Display* dpy = XOpenDisplay(name_.c_str());
+  if (dpy == nullptr) return false;
+  const Window w = FindByTitle(dpy, DefaultRootWindow(dpy), utf8Title);
+  if (w != 0) {
+    XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
+    XSync(dpy, False);
+  }
+  XCloseDisplay(dpy);
+  return w != 0;
 }
 
 bool XServer::RequestClose(const std::string& utf8Title) const {

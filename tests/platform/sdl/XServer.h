@@ -32,6 +32,11 @@ class XServer {
   // character) so that xdotool presses it without remapping keys on the fly,
   // which races with the client reading the key.
   bool BindKeysym(const std::string& name) const;
+  // Whether a top-level window of that title is there.
+  bool HasWindow(const std::string& utf8Title) const;
+  // Gives the keyboard focus to the top-level window of that title, as a
+  // window manager does when the user picks a window.
+  bool FocusWindow(const std::string& utf8Title) const;
   // What a window manager sends when the user closes a window: the
   // WM_DELETE_WINDOW client message, to the top-level window of that title.
   bool RequestClose(const std::string& utf8Title) const;
