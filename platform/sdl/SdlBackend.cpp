@@ -21,23 +21,6 @@ bool IsWebAddress(const std::string& target)
     return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
 
-struct BoxButton {
-    const char* label; // GBK
-    int id;
-};
-
-std::vector<BoxButton> ButtonsOf(UINT type)
-{
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{"确定", IDOK}, {"取消", IDCANCEL}};
-    case MB_ABORTRETRYIGNORE: return {{"中止", IDABORT}, {"重试", IDRETRY}, {"忽略", IDIGNORE}};
-    case MB_YESNOCANCEL: return {{"是", IDYES}, {"否", IDNO}, {"取消", IDCANCEL}};
-    case MB_YESNO: return {{"是", IDYES}, {"否", IDNO}};
-    case MB_RETRYCANCEL: return {{"重试", IDRETRY}, {"取消", IDCANCEL}};
-    default: return {{"确定", IDOK}};
-    }
-}
-
 int BoxIconFlags(UINT type)
 {
     switch (type & MB_ICONMASK) {
@@ -50,6 +33,31 @@ int BoxIconFlags(UINT type)
 }
 
 } // namespace
+
+std::vector<MessageBoxButton> MessageBoxButtons(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{"确定", IDOK}, {"取消", IDCANCEL}};
+    case MB_ABORTRETRYIGNORE: return {{"中止", IDABORT}, {"重试", IDRETRY}, {"忽略", IDIGNORE}};
+    case MB_YESNOCANCEL: return {{"是", IDYES}, {"否", IDNO}, {"取消", IDCANCEL}};
+    case MB_YESNO: return {{"是", IDYES}, {"否", IDNO}};
+    case MB_RETRYCANCEL: return {{"重试", IDRETRY}, {"取消", IDCANCEL}};
+    default: return {{"确定", IDOK}};
+    }
+}
+
+int MessageBoxAnswer(UINT type, int chosen, int defaultAnswer)
+{
+    const std::vector<MessageBoxButton> buttons = MessageBoxButtons(type);
+    if (chosen >= 0 && chosen < static_cast<int>(buttons.size())) return buttons[static_cast<size_t>(chosen)].id;
+    if (chosen == -1) {
+        for (const MessageBoxButton& b : buttons) {
+            if (b.id == IDCANCEL) return IDCANCEL;
+        }
+        if (buttons.size() == 1) return IDOK;
+    }
+    return defaultAnswer;
+}
 
 std::unique_ptr<SdlBackend> SdlBackend::Open()
 {
@@ -269,7 +277,7 @@ bool SdlBackend::GetClipboardText(std::string* gbk)
 int SdlBackend::ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type,
                                int defaultAnswer)
 {
-    const std::vector<BoxButton> buttons = ButtonsOf(type);
+    const std::vector<MessageBoxButton> buttons = MessageBoxButtons(type);
     std::vector<std::string> labels;
     int defaultIndex = 0;
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -278,8 +286,9 @@ int SdlBackend::ShowMessageBox(HWND owner, const std::string& text, const std::s
     }
     const int chosen = display_.MessageBox(WindowId(GetAncestorRoot(owner)), text, caption, labels, defaultIndex,
                                            BoxIconFlags(type));
-    if (chosen < 0 || chosen >= static_cast<int>(buttons.size())) return defaultAnswer;
-    return buttons[static_cast<size_t>(chosen)].id;
+    // A box SDL could not show answers as a headless one does.
+    if (chosen == SdlDisplay::kBoxNotShown) return defaultAnswer;
+    return MessageBoxAnswer(type, chosen, defaultAnswer);
 }
 
 bool SdlBackend::ShellOpen(const std::string& target)

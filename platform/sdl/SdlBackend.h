@@ -7,11 +7,23 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DisplayBackend.h"
 #include "platform/sdl/SdlDisplay.h"
 
 namespace plat::sdl {
+
+// The buttons of a message box type, labelled as the system's boxes are.
+struct MessageBoxButton {
+    const char* label; // GBK
+    int id;            // IDOK ... IDNO
+};
+std::vector<MessageBoxButton> MessageBoxButtons(UINT type);
+// The answer of a box whose button `chosen` (an index, -1 when the box was
+// closed without one) was picked: closing answers Cancel where the box has
+// it, OK for a box with OK alone, else the default.
+int MessageBoxAnswer(UINT type, int chosen, int defaultAnswer);
 
 class SdlBackend final : public DisplayBackend {
 public:

@@ -392,7 +392,7 @@ void SdlDisplay::SetTextInputRect(std::uint32_t id, int x, int y, int h)
 int SdlDisplay::MessageBox(std::uint32_t parent, const std::string& text, const std::string& caption,
                            const std::vector<std::string>& buttons, int defaultButton, int iconFlags)
 {
-    if (!open_ || buttons.empty()) return -1;
+    if (!open_ || buttons.empty()) return kBoxNotShown;
     std::vector<std::string> labels;
     for (const std::string& b : buttons) labels.push_back(ToUtf8(b));
     std::vector<SDL_MessageBoxButtonData> data;
@@ -415,8 +415,8 @@ int SdlDisplay::MessageBox(std::uint32_t parent, const std::string& text, const 
     box.numbuttons = static_cast<int>(data.size());
     box.buttons = data.data();
     int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) return -1;
-    return chosen;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return kBoxNotShown;
+    return chosen < 0 ? -1 : chosen;
 }
 
 } // namespace plat::sdl

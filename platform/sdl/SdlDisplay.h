@@ -116,8 +116,10 @@ public:
     // the caret in the window that has the keyboard.
     void SetTextInputRect(std::uint32_t id, int x, int y, int h);
 
-    // A real message box: answers the index of the button chosen, -1 when
-    // the box could not be shown. Texts are GBK.
+    // A real message box, blocking until the user answers: the index of the
+    // button chosen, -1 when the box was closed without one, kBoxNotShown
+    // when it could not be shown. Texts are GBK.
+    static constexpr int kBoxNotShown = -2;
     int MessageBox(std::uint32_t parent, const std::string& text, const std::string& caption,
                    const std::vector<std::string>& buttons, int defaultButton, int iconFlags);
 

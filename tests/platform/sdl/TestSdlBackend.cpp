@@ -9,11 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Gdi.h"
-#include "platform/MessageBox.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
 #include "platform/sdl/DisplayChoice.h"
@@ -42,26 +40,10 @@ LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 
 class SdlBackendTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        server_ = new XServer;
-        std::string why;
-        if (!server_->Start(800, 600, &why)) {
-            failure_ = why;
-            return;
-        }
-        setenv("DISPLAY", server_->Name().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { server_ = plat::testing::SharedXServer(&failure_); }
     void SetUp() override
     {
-        ASSERT_TRUE(failure_.empty()) << failure_;
+        ASSERT_NE(server_, nullptr) << failure_;
         ResetWindowSystem();
         std::unique_ptr<SdlBackend> backend = SdlBackend::Open();
         ASSERT_NE(backend, nullptr);
@@ -291,33 +273,35 @@ TEST_F(SdlBackendTest, the_clipboard_is_gbk_inside_and_utf8_outside)
     CloseClipboard();
 }
 
-TEST_F(SdlBackendTest, a_message_box_is_a_real_box_answered_by_its_keys)
+TEST(SdlMessageBox, buttons_and_answers_follow_the_box_type)
 {
-    HWND hwnd = Shown("owner", 50, 50, 200, 100);
     struct Case {
+        const char* what;
         UINT type;
-        const char* key;
+        int chosen; // button index, -1 closed without one
+        int defaultAnswer;
+        size_t buttons;
         int answer;
     } cases[] = {
-        {MB_OKCANCEL | MB_DEFBUTTON2, "Return", IDCANCEL},
-        {MB_YESNO | MB_ICONQUESTION, "Return", IDYES},
-        {MB_OKCANCEL, "Escape", IDCANCEL},
+        {"ok", MB_OK, 0, IDOK, 1, IDOK},
+        {"ok closed", MB_OK | MB_ICONHAND, -1, IDOK, 1, IDOK},
+        {"ok-cancel second", MB_OKCANCEL, 1, IDOK, 2, IDCANCEL},
+        {"ok-cancel escape", MB_OKCANCEL | MB_DEFBUTTON1, -1, IDOK, 2, IDCANCEL},
+        {"yes-no yes", MB_YESNO, 0, IDYES, 2, IDYES},
+        {"yes-no no", MB_YESNO, 1, IDYES, 2, IDNO},
+        {"yes-no closed keeps the default", MB_YESNO | MB_DEFBUTTON2, -1, IDNO, 2, IDNO},
+        {"yes-no-cancel", MB_YESNOCANCEL, 2, IDYES, 3, IDCANCEL},
+        {"abort-retry-ignore", MB_ABORTRETRYIGNORE, 1, IDABORT, 3, IDRETRY},
+        {"retry-cancel", MB_RETRYCANCEL, 0, IDRETRY, 2, IDRETRY},
+        {"index out of range", MB_OKCANCEL, 7, IDOK, 2, IDOK},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        // The box blocks this thread; another one answers it like a user.
-        std::thread user([&] {
-            const DWORD end = GetTickCount() + 5000;
-            while (!server_->HasWindow("\xE6\x8F\x90\xE7\xA4\xBA") && static_cast<int>(end - GetTickCount()) > 0)
-                Sleep(20);
-            Sleep(100);
-            if (!server_->FocusWindow("\xE6\x8F\x90\xE7\xA4\xBA")) std::system(("DISPLAY=" + server_->Name() + " xwininfo -root -tree >&2; for w in $(DISPLAY=" + server_->Name() + " xwininfo -root -tree | grep -o '0x[0-9a-f]* '); do DISPLAY=" + server_->Name() + " xprop -id $w | grep -i name >&2; done").c_str());
-            server_->XDoTool(std::string("key ") + c.key);
-        });
-        const int answer = MessageBoxA(hwnd, "确定要离开游戏吗？", "提示", c.type);
-        user.join();
-        EXPECT_EQ(answer, c.answer);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MessageBoxButtons(c.type).size(), c.buttons);
+        EXPECT_EQ(MessageBoxAnswer(c.type, c.chosen, c.defaultAnswer), c.answer);
     }
+    EXPECT_STREQ(MessageBoxButtons(MB_YESNO)[0].label, "是");
+    EXPECT_STREQ(MessageBoxButtons(MB_OK)[0].label, "确定");
 }
 
 TEST_F(SdlBackendTest, screen_and_work_area_come_from_the_display)

@@ -18,26 +18,10 @@ using plat::testing::XServer;
 
 class SdlDisplayTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        server_ = new XServer;
-        std::string why;
-        if (!server_->Start(800, 600, &why)) {
-            failure_ = why;
-            return;
-        }
-        setenv("DISPLAY", server_->Name().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { server_ = plat::testing::SharedXServer(&failure_); }
     void SetUp() override
     {
-        ASSERT_TRUE(failure_.empty()) << failure_;
+        ASSERT_NE(server_, nullptr) << failure_;
         ASSERT_TRUE(display_.Open()) << SDL_GetError();
     }
     void TearDown() override { display_.Close(); }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 extern char** environ;
 
@@ -161,14 +162,6 @@ bool XServer::BindKeysym(const std::string& name) const {
   return done;
 }
 
-bool XServer::HasWindow(const std::string& utf8Title) const {
-  Display* dpy = XOpenDisplay(name_.c_str());
-  if (dpy == nullptr) return false;
-  const Window w = FindByTitle(dpy, DefaultRootWindow(dpy), utf8Title);
-  XCloseDisplay(dpy);
-  return w != 0;
-}
-
 bool XServer::FocusWindow(const std::string& utf8Title) const {
   Display* dpy = XOpenDisplay(name_.c_str());
   if (dpy == nullptr) return false;
@@ -204,6 +197,25 @@ int XServer::XDoTool(const std::string& args) const {
   const std::string cmd = "DISPLAY=" + name_ + " xdotool " + args + " >/dev/null 2>&1";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+XServer* SharedXServer(std::string* why) {
+  static std::string failure;
+  static XServer* server = [] {
+    auto* s = new XServer;
+    if (!s->Start(800, 600, &failure)) {
+      delete s;
+      return static_cast<XServer*>(nullptr);
+    }
+    setenv("DISPLAY", s->Name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // Stopped when the program ends.
+    static std::unique_ptr<XServer> owner(s);
+    return s;
+  }();
+  if (server == nullptr && why != nullptr) *why = failure;
+  return server;
 }
 
 bool WritePng(const std::string& path, const std::vector<uint32_t>& px, int w, int h) {

@@ -32,8 +32,6 @@ class XServer {
   // character) so that xdotool presses it without remapping keys on the fly,
   // which races with the client reading the key.
   bool BindKeysym(const std::string& name) const;
-  // Whether a top-level window of that title is there.
-  bool HasWindow(const std::string& utf8Title) const;
   // Gives the keyboard focus to the top-level window of that title, as a
   // window manager does when the user picks a window.
   bool FocusWindow(const std::string& utf8Title) const;
@@ -45,6 +43,12 @@ class XServer {
   int pid_ = -1;
   std::string name_;
 };
+
+// The server of this test program, started on first use with an 800 x 600
+// screen and kept until the program ends (SDL, once connected, stays
+// connected); DISPLAY names it and SDL is told to use X. Null, with the
+// reason in *why, when it cannot be started.
+XServer* SharedXServer(std::string* why);
 
 // Writes 0x00RRGGBB pixels as a PNG (for looking at what a test saw).
 bool WritePng(const std::string& path, const std::vector<uint32_t>& px, int w, int h);
