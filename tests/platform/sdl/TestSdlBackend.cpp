@@ -38,6 +38,18 @@ LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     return DefWindowProcA(hwnd, msg, wparam, lparam);
 }
 
+// A 32-bit image description with rows top first.
+BITMAPINFO TopDown32(int w, int h)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    return bi;
+}
+
 class SdlBackendTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server_ = plat::testing::SharedXServer(&failure_); }
@@ -131,12 +143,7 @@ TEST_F(SdlBackendTest, a_window_pattern_reads_back_from_the_server)
     std::vector<std::uint32_t> px(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = static_cast<std::uint32_t>(x * 4 << 16 | y * 5 << 8 | (x + y));
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    const BITMAPINFO bi = TopDown32(w, h);
     HDC dc = GetDC(hwnd);
     ASSERT_EQ(SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, h, px.data(), &bi, 0), h);
     ReleaseDC(hwnd, dc);
@@ -327,12 +334,7 @@ TEST_F(SdlBackendTest, a_window_with_ascii_and_chinese_text_shows_it)
     HWND hwnd = Shown("Kelvane 文字", 20, 20, w, h);
     HDC wdc = GetDC(hwnd);
     HDC mem = CreateCompatibleDC(wdc);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    const BITMAPINFO bi = TopDown32(w, h);
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(mem, &bi, 0, &bits, nullptr, 0);
     ASSERT_NE(bmp, nullptr);
