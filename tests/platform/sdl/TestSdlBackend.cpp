@@ -257,6 +257,50 @@ TEST_F(SdlBackendTest, losing_and_regaining_the_keyboard_sends_kill_and_set_focu
     (void)second;
 }
 
+TEST_F(SdlBackendTest, minimising_and_restoring_from_the_desktop_resize_the_window_to_nothing_and_back)
+{
+    HWND hwnd = Shown("iconic", 100, 100, 120, 90, WS_OVERLAPPEDWINDOW);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    seen_.clear();
+    // What SDL reports when the window manager iconifies the window.
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.windowID = backend_->WindowId(hwnd);
+    ev.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(hwnd) != 0; }));
+    std::vector<Seen> sizes = Only({WM_SIZE});
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back().wparam, SIZE_MINIMIZED);
+    seen_.clear();
+    ev.window.event = SDL_WINDOWEVENT_RESTORED;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(hwnd) == 0; }));
+    sizes = Only({WM_SIZE});
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back().wparam, SIZE_RESTORED);
+    EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(sizes.back().lparam)), client.right);
+    EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(sizes.back().lparam)), client.bottom);
+}
+
+TEST_F(SdlBackendTest, the_cursor_shape_follows_set_cursor)
+{
+    Shown("cursor", 100, 100, 50, 50);
+    SetCursor(LoadCursorA(nullptr, IDC_HAND));
+    SDL_Cursor* hand = SDL_GetCursor();
+    SetCursor(LoadCursorA(nullptr, IDC_IBEAM));
+    SDL_Cursor* beam = SDL_GetCursor();
+    EXPECT_NE(hand, beam);
+    SetCursor(LoadCursorA(nullptr, IDC_HAND));
+    EXPECT_EQ(SDL_GetCursor(), hand) << "one SDL cursor per shape";
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    SetCursor(nullptr);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "no cursor hides it";
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 TEST_F(SdlBackendTest, the_clipboard_is_gbk_inside_and_utf8_outside)
 {
     HGLOBAL block = GlobalAlloc(0x0002, 16);
