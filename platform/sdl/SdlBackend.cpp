@@ -245,6 +245,7 @@ void SdlBackend::Deliver(const DisplayEvent& e)
             fromDisplay_ = false;
         }
         display_.Refresh(e.window);
+        InvalidateRect(hwnd, nullptr, 0);
         break;
     case DisplayEvent::kResized: {
         RECT now{};
@@ -260,7 +261,12 @@ void SdlBackend::Deliver(const DisplayEvent& e)
         }
         break;
     }
-    case DisplayEvent::kExposed: display_.Refresh(e.window); break;
+    case DisplayEvent::kExposed:
+        // What SDL kept is shown at once; the program paints it anew, as
+        // it would for an uncovered window.
+        display_.Refresh(e.window);
+        InvalidateRect(hwnd, nullptr, 0);
+        break;
     default: break;
     }
 }

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Text.h"
-
-// libdbus keeps a read buffer of a failed bus connection (SDL looks for the
-// input-method bus at start-up) that it never frees; nothing of ours.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
 
 namespace plat::sdl {
 namespace {
@@ -69,6 +63,10 @@ bool SdlDisplay::Open()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+    // SDL asks the session bus for the input method. Without a session (a
+    // bare X server) libdbus would launch a bus daemon of its own, and it
+    // leaks the failed attempt: say there is none.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     Utf8CharType utf8;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_StartTextInput();
