@@ -197,11 +197,16 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
 
   std::vector<FaceRef> refs;
   std::string family = GbkNameToUtf8(s.face);
-  const FaceRef own = family.empty() ? FaceRef{} : Match(family, nullptr, 0);
-  const FaceRef mono = Match("WenQuanYi Zen Hei Mono", nullptr, 0);
-  const FaceRef sharp = Match("WenQuanYi Zen Hei Sharp", nullptr, 0);
-  const FaceRef cjk = Match("", "zh-cn", 0x4E2D);
-  const FaceRef any = Match("", nullptr, 0);
+  // Faces do not come and go while the program runs: each lookup is made
+  // once (fontconfig takes milliseconds for one).
+  static auto* families = new std::map<std::string, FaceRef>;
+  auto known = families->find(family);
+  if (known == families->end()) known = families->emplace(family, family.empty() ? FaceRef{} : Match(family, nullptr, 0)).first;
+  const FaceRef own = known->second;
+  static const FaceRef mono = Match("WenQuanYi Zen Hei Mono", nullptr, 0);
+  static const FaceRef sharp = Match("WenQuanYi Zen Hei Sharp", nullptr, 0);
+  static const FaceRef cjk = Match("", "zh-cn", 0x4E2D);
+  static const FaceRef any = Match("", nullptr, 0);
   font->standIn_ = own.file.empty();
   auto add = [&refs](const FaceRef& r) {
     if (r.file.empty()) return;
