@@ -207,7 +207,8 @@ Image32* LoadBmpImage(const void* data, unsigned size)
     if (width <= 0 || height == 0 || height == INT32_MIN) return nullptr;
     long long rows = height < 0 ? -(long long)height : height;
     long long rowBytes = ((long long)bits * width + 31) / 32 * 4;
-    if (rowBytes * rows > imageSize) return nullptr;
+    // Divide rather than multiply: hostile sizes overflow the product.
+    if (rowBytes > imageSize || rows > imageSize / rowBytes) return nullptr;
     Image32* img = NewImage32(width, int(rows), 0);
     if (!img) return nullptr;
     // A positive height stores the bottom row first.
