@@ -385,6 +385,7 @@ void SdlDisplay::SetTextInputRect(std::uint32_t id, int x, int y, int h)
     if (!open_) return;
     SDL_Rect r{x, y, 1, h > 0 ? h : 1};
     SDL_SetTextInputRect(&r);
+    textInputRect_ = r;
 }
 
 int SdlDisplay::MessageBox(std::uint32_t parent, const std::string& text, const std::string& caption,

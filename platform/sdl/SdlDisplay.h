@@ -115,6 +115,8 @@ public:
     // Where the input method shows its composition: client coordinates of
     // the caret in the window that has the keyboard.
     void SetTextInputRect(std::uint32_t id, int x, int y, int h);
+    // The last rectangle given to SDL (SDL has no way to read it back).
+    SDL_Rect TextInputRect() const { return textInputRect_; }
 
     // A real message box, blocking until the user answers: the index of the
     // button chosen, -1 when the box was closed without one, kBoxNotShown
@@ -134,6 +136,7 @@ private:
     bool open_ = false;
     std::map<std::uint32_t, Window> windows_;
     std::map<int, SDL_Cursor*> cursors_;
+    SDL_Rect textInputRect_{0, 0, 0, 0};
 };
 
 } // namespace plat::sdl

@@ -301,6 +301,25 @@ TEST_F(SdlBackendTest, the_cursor_shape_follows_set_cursor)
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
+TEST_F(SdlBackendTest, the_composition_window_follows_the_caret_of_a_child_window)
+{
+    HWND top = Shown("caret", 100, 100, 200, 100);
+    HWND child = CreateWindowExA(0, "SdlBackendTest", "edit", WS_CHILD | WS_VISIBLE, 10, 20, 100, 30, top, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    HIMC ime = ImmGetContext(child);
+    ASSERT_NE(ime, nullptr);
+    COMPOSITIONFORM form{};
+    form.dwStyle = CFS_POINT;
+    form.ptCurrentPos = {5, 6};
+    ASSERT_TRUE(ImmSetCompositionWindow(ime, &form));
+    ImmReleaseContext(child, ime);
+    const SDL_Rect r = backend_->Display().TextInputRect();
+    EXPECT_EQ(r.x, 15);
+    EXPECT_EQ(r.y, 26);
+    EXPECT_EQ(r.h, 12) << "one line of the default font";
+}
+
 TEST_F(SdlBackendTest, the_clipboard_is_gbk_inside_and_utf8_outside)
 {
     HGLOBAL block = GlobalAlloc(0x0002, 16);
