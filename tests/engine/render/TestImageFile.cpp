@@ -41,9 +41,10 @@ protected:
 
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("kv-image-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Unique per run: other builds may run the same tests at once.
+        std::random_device rd;
+        m_dir = std::filesystem::temp_directory_path() / ("kv-image-" + std::to_string(rd()) + "-" + std::to_string(rd()) + "-" +
+                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
     }
 
