@@ -134,6 +134,44 @@ void PixmanOverSprite(benchmark::State& state)
     Done(state, f);
 }
 
+// The other operations, one each, on the random frame.
+template <class Op>
+void Each(benchmark::State& state, Op op)
+{
+    Frame& f = Get(int(state.range(0)), int(state.range(1)));
+    Rows rows(state.range(2) != 0);
+    for (auto _ : state) {
+        op(f);
+        benchmark::ClobberMemory();
+    }
+    Done(state, f);
+}
+
+void OverConst(benchmark::State& state)
+{
+    Each(state, [](Frame& f) { f.dst->BlitAlphaConst(0, 0, f.src.get(), 0, 0, f.W(), f.H(), 128); });
+}
+void OverTint(benchmark::State& state)
+{
+    Each(state, [](Frame& f) { f.dst->BlitAlphaTint(0, 0, f.src.get(), 0, 0, f.W(), f.H(), 0xFF3060C0); });
+}
+void Sub(benchmark::State& state)
+{
+    Each(state, [](Frame& f) { f.dst->BlitSub(0, 0, f.src.get(), 0, 0, f.W(), f.H(), 200); });
+}
+void BlendFill(benchmark::State& state)
+{
+    Each(state, [](Frame& f) { f.dst->BlendFillRect(0, 0, f.W(), f.H(), 0x80405060); });
+}
+void Copy(benchmark::State& state)
+{
+    Each(state, [](Frame& f) { f.dst->CopyRect(0, 0, f.src.get(), 0, 0, f.W(), f.H()); });
+}
+void Tile(benchmark::State& state)
+{
+    Each(state, [](Frame& f) { f.dst->TileAlpha(0, 0, f.W(), f.H(), f.src.get(), 0, 0, 48, 32, 255, nullptr); });
+}
+
 void PixmanOver(benchmark::State& state)
 {
     Frame& f = Get(int(state.range(0)), int(state.range(1)));
@@ -179,5 +217,11 @@ BENCHMARK(PixmanOverSprite)->Apply(Plain);
 BENCHMARK(Add)->Apply(Sizes);
 BENCHMARK(Grey)->Apply(Sizes);
 BENCHMARK(Fill)->Apply(Sizes);
+BENCHMARK(OverConst)->Apply(Sizes);
+BENCHMARK(OverTint)->Apply(Sizes);
+BENCHMARK(Sub)->Apply(Sizes);
+BENCHMARK(BlendFill)->Apply(Sizes);
+BENCHMARK(Copy)->Apply(Sizes);
+BENCHMARK(Tile)->Apply(Sizes);
 
 } // namespace
