@@ -5,7 +5,7 @@
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-extern char** environ;
 
 namespace plat::testing {
 
@@ -49,18 +47,26 @@ bool XServer::Start(int w, int h, std::string* why) {
   const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
   const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                         "-nolisten", "tcp", "-noreset", nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
+  // Forked by hand so that the server dies with this program even when it
+  // is killed (a test that runs out of time).
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     close(fds[0]);
-    if (why) *why = "Xvfb could not be started (is xvfb installed?)";
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    execvp("Xvfb", const_cast<char**>(argv));
+    _exit(127);
+  }
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    if (why) *why = "fork failed";
     return false;
   }
   pid_ = pid;
@@ -80,7 +86,7 @@ bool XServer::Start(int w, int h, std::string* why) {
   }
   close(fds[0]);
   if (number.find('\n') == std::string::npos) {
-    if (why) *why = "Xvfb did not report a display within 10 s";
+    if (why) *why = "Xvfb did not start or report a display within 10 s (is xvfb installed?)";
     return false;
   }
   name_ = ":" + number.substr(0, number.find('\n'));
