@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GuiTestSupport.h"
+#include "engine/sound/Sound.h"
+#include "platform/Threads.h"
+#include "engine/sound/SoundTestSupport.h"
 #include "engine/gui/AnimationPlayer.h"
 #include "engine/render/HandlePool.h"
 #include "engine/resource/Animation.h"
@@ -458,6 +463,83 @@ TEST_F(GuiAnimation, changing_the_alpha_marks_the_control_for_repainting)
     GUI bare;
     EXPECT_EQ(bare.SetAlpha(55, 0, -1), 0);
     EXPECT_EQ(bare.IsDirty(), 0);
+}
+
+// Frame sounds as they reach the output: the audio library's disk driver
+// writes what it mixes to a file, read while it grows.
+TEST_F(GuiAnimation, frame_sounds_reach_the_output_only_when_the_mutes_let_them)
+{
+    AddAnimation("guitest.sound", {{0, 0, 0, 0}, {0, 0, 0, 0}});
+    struct Case {
+        const char* what;
+        std::function<void(TestKernel&, GUI&)> act;
+        bool sounds;
+    };
+    const Case cases[] = {
+        {"played from the start with sound", [](TestKernel&, GUI& a) { a.PlayAnimationFromStart(1, 1, 0); }, true},
+        {"played from the start muted", [](TestKernel&, GUI& a) { a.PlayAnimationFromStart(1, 1, 1); }, false},
+        {"played and ticked with sound",
+         [](TestKernel&, GUI& a) {
+             a.PlayAnimation(-1, 1, 0);
+             a.Update(0);
+         },
+         true},
+        {"played while the kernel was muted, ticked after it was not",
+         [](TestKernel& k, GUI& a) {
+             k.EnableSound(0);
+             a.PlayAnimation(-1, 1, 0);
+             k.EnableSound(1);
+             a.Update(0);
+             a.Update(0);
+         },
+         false},
+        {"ticked while the kernel is muted",
+         [](TestKernel& k, GUI& a) {
+             a.PlayAnimation(-1, 1, 0);
+             k.EnableSound(0);
+             a.Update(0);
+         },
+         false},
+        {"sought after a stop of an animation that played with sound",
+         [](TestKernel&, GUI& a) {
+             a.PlayAnimation(-1, 1, 0);
+             a.StopAnimation();
+             a.SeekFrame(1, 0, 1);
+         },
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string capture = soundtest::TempPath("gui_frame_sound_" + std::to_string(n++) + ".raw");
+        soundtest::UseAudioDriver("disk", capture);
+        ASSERT_EQ(InitSound(soundtest::LibraryPath().c_str(), 44100), 1);
+        const auto bytes = soundtest::Encode(snd::SoundFileKind::Wav16, 2, 44100, soundtest::Square(2205, 2, 8000));
+        const SoundHandle effect = LoadSoundEffect(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        ASSERT_NE(effect, 0u);
+
+        TestKernel kernel;
+        GUI* anim = new GUI;
+        ASSERT_EQ(anim->FromAnimation("anim", "guitest.sound", 0, 0, nullptr, 0), 1);
+        kernel.AppendChild(anim, 0, 0);
+        for (int i = 0; i < 2; ++i) anim->GetPlayer()->GetFrame(i)->effect = effect;
+        c.act(kernel, *anim);
+
+        // Loud output, or a tenth of a second of silence written.
+        std::size_t loud = 0;
+        for (int waited = 0; waited < 3000; waited += 10) {
+            std::error_code error;
+            if (std::filesystem::file_size(capture, error) < 4 || error) {
+                plat::Sleep(10);
+                continue;
+            }
+            const std::vector<std::int16_t> out = soundtest::ReadCapture(capture);
+            loud = soundtest::LoudFrames(out).loud;
+            if (loud > 0 || (!c.sounds && out.size() >= 2 * 4410)) break;
+            plat::Sleep(10);
+        }
+        ShutdownSound();
+        EXPECT_EQ(loud > 0, c.sounds) << c.what;
+    }
 }
 
 }  // namespace
