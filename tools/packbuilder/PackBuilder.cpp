@@ -84,7 +84,11 @@ std::string PackBuilder::Build() const
             flagBase = 1;
             zipcrypto::Keys keys(e.password.c_str());
             uint8_t header[zipcrypto::kHeaderSize];
-            zipcrypto::MakeHeader(keys, crc, static_cast<uint32_t>(now) ^ static_cast<uint32_t>(body.size() * 2654435761u), header);
+            // The header's filler comes from the entry itself, not the clock: the
+            // same pack builds to the same bytes, so a wrong password that
+            // happens to pass the check byte (1 in 256) does so on every run.
+            zipcrypto::MakeHeader(keys, crc, PackCrc32(e.name) ^ static_cast<uint32_t>(body.size() * 2654435761u),
+                                  header);
             keys.Encode(reinterpret_cast<uint8_t*>(&body[0]), body.size());
             body.insert(0, reinterpret_cast<const char*>(header), sizeof header);
         }
