@@ -66,6 +66,13 @@ std::string GetProgramDirectory();
 // Windows form, without a trailing '\'; empty when there is no home.
 std::string GetDesktopDirectory();
 
+// The shell's special folders by number: CSIDL_DESKTOP (the desktop
+// folder above) and CSIDL_APPDATA ($XDG_CONFIG_HOME, else $HOME/.config).
+// out holds MAX_PATH characters; 0 for another folder or no home.
+constexpr int CSIDL_DESKTOP = 0x0000;
+constexpr int CSIDL_APPDATA = 0x001A;
+BOOL SHGetSpecialFolderPathA(HWND owner, char* out, int folder, BOOL create);
+
 // [files] --------------------------------------------------------------------
 
 // access: GENERIC_READ and/or GENERIC_WRITE (0 queries only);

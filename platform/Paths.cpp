@@ -425,3 +425,32 @@ std::string GetDesktopDirectory()
 }
 
 } // namespace plat
+
+namespace plat {
+
+BOOL SHGetSpecialFolderPathA(HWND, char* out, int folder, BOOL create)
+{
+    if (!out)
+        return 0;
+    std::string path;
+    if (folder == CSIDL_DESKTOP) {
+        path = GetDesktopDirectory();
+    } else if (folder == CSIDL_APPDATA) {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const char* home = std::getenv("HOME");
+        if (config && *config == '/')
+            path = FromNativePath(config);
+        else if (home && *home == '/')
+            path = FromNativePath((std::string(home) + "/.config").c_str());
+    }
+    if (path.empty() || path.size() >= MAX_PATH) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    if (create && !DirectoryExists(path.c_str()))
+        CreateDirectoryA(path.c_str(), nullptr);
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return 1;
+}
+
+} // namespace plat

@@ -171,3 +171,23 @@ TEST(ProgramPaths, temp_path_ends_with_a_separator_and_exists)
     char tiny[2];
     EXPECT_EQ(GetTempPathA(sizeof tiny, tiny), n + 1);
 }
+
+TEST(ProgramPaths, special_folders_come_from_the_home_directory)
+{
+    kvtest::TempDir home;
+    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* oldDesktop = std::getenv("XDG_DESKTOP_DIR");
+    std::string keepDesktop = oldDesktop ? oldDesktop : "";
+    SetEnvironmentVariableA("XDG_DESKTOP_DIR", nullptr);
+    SetEnvironmentVariableA("HOME", home.Native().c_str());
+    char out[MAX_PATH];
+    ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, out, CSIDL_DESKTOP, 1));
+    EXPECT_EQ(std::string(out), home.WinOf("Desktop"));
+    EXPECT_TRUE(DirectoryExists(out)); // created on request
+    EXPECT_EQ(GetDesktopDirectory(), home.WinOf("Desktop"));
+    EXPECT_FALSE(SHGetSpecialFolderPathA(nullptr, out, 0x1234, 0));
+    EXPECT_FALSE(SHGetSpecialFolderPathA(nullptr, nullptr, CSIDL_DESKTOP, 0));
+    SetEnvironmentVariableA("HOME", oldHome.c_str());
+    if (oldDesktop)
+        SetEnvironmentVariableA("XDG_DESKTOP_DIR", keepDesktop.c_str());
+}
