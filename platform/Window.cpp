@@ -1182,6 +1182,9 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
         TellMoved(hwnd);
     if (shown || hidden)
         TellShown(hwnd);
+    // Without SWP_NOACTIVATE a visible top-level window is activated too.
+    if (!(flags & SWP_NOACTIVATE) && !GetParent(hwnd) && IsWindowVisible(hwnd) && !IsIconic(hwnd))
+        SetActiveWindow(hwnd);
     Notify();
     return 1;
 }

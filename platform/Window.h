@@ -99,6 +99,7 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 
 // Answers whether the window was visible before.
 BOOL ShowWindow(HWND hwnd, int cmd);
+// Without SWP_NOACTIVATE a visible top-level window is also activated.
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 // Window rectangle in screen coordinates; client rectangle {0, 0, w, h}.

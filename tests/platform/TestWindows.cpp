@@ -396,3 +396,32 @@ TEST_F(Windows, screen_metrics_come_from_the_backend)
     headless::Current()->SetScreen({1280, 1024}, {0, 0, 1280, 984});
     EXPECT_FALSE(SystemParametersInfoA(0x1234, 0, &work, 0));
 }
+
+TEST_F(Windows, showing_through_set_window_pos_activates_unless_asked_not_to)
+{
+    HWND a = Top();
+    HWND b = Top();
+    m_seen.clear();
+    ASSERT_TRUE(SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_EQ(Names(a), (NameList{"POSCHANGING", "POSCHANGED", "ACTIVATE", "SETFOCUS"}));
+    EXPECT_TRUE(IsWindowVisible(a));
+    EXPECT_EQ(GetActiveWindow(), a);
+    ASSERT_TRUE(SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_EQ(GetActiveWindow(), a);
+    // A shown window has everything to paint.
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(b, &update, 0));
+    EXPECT_EQ(update, (RECT{0, 0, 200, 100}));
+}
+
+TEST_F(Windows, z_order_follows_insert_after)
+{
+    HWND a = Top(100, 100, WS_POPUP | WS_VISIBLE);
+    HWND b = Top(100, 100, WS_POPUP | WS_VISIBLE); // on top of a
+    POINT inside{50, 50};
+    EXPECT_EQ(WindowFromPoint(inside), b);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(WindowFromPoint(inside), a);
+    SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(WindowFromPoint(inside), b);
+}
