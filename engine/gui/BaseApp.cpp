@@ -1,0 +1,46 @@
+// The engine's start-up and shut-down for a program.
+#include "engine/gui/BaseApp.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/gui/GuiKernel.h"
+#include "engine/gui/Ime.h"
+#include "engine/resource/ResourceManager.h"
+
+const RuntimeClass BaseApp::kClass = {"BaseApp", static_cast<int>(sizeof(BaseApp)), nullptr};
+
+const RuntimeClass* BaseApp::GetRuntimeClass() const { return &kClass; }
+
+BaseApp::~BaseApp() = default;
+
+int BaseApp::InitGlobalResources() { return 1; }
+
+void BaseApp::ReleaseGlobalResources() {}
+
+int BaseApp::Startup(plat::HINSTANCE instance, EngineInitParams* params, const char* startText)
+{
+    if (!startText || !*startText)
+        startText = "VESK'S GAME ENGINE.";
+    if (!EngineInit(ENGINE_VERSION, instance, params, startText))
+        return 0;
+    if (!LoadImeModule())
+        LogPrintf(LOG_INFO, "Can't load input method module!");
+    if (!GetResourceManager()) {
+        LogPrintf(LOG_INFO, "Can't create resource manager!");
+        return 0;
+    }
+    if (!InitGlobalResources()) {
+        LogPrintf(LOG_INFO, "Can't initialize global resources!");
+        return 0;
+    }
+    return 1;
+}
+
+int BaseApp::Shutdown(const char* endText)
+{
+    DestroyAllKernels();
+    ReleaseGlobalResources();
+    DestroyResourceManager();
+    UnloadImeModule();
+    return EngineRelease(endText && *endText ? endText : "Successful release.");
+}

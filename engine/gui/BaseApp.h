@@ -1,0 +1,35 @@
+// BaseApp: brackets the engine's life for a program: start-up (engine core,
+// input method, resource manager, the program's global resources) and
+// shut-down in the reverse order. The program derives it; the order of use
+// is Startup, then the main window, then Shutdown.
+#pragma once
+
+#include "engine/gui/RuntimeClass.h"
+#include "platform/Types.h"
+
+struct EngineInitParams;
+
+class BaseApp {
+public:
+    static const RuntimeClass kClass;
+
+    BaseApp() = default;
+    BaseApp(const BaseApp&) = delete;
+    BaseApp& operator=(const BaseApp&) = delete;
+
+    // --- the program's hooks, in slot order ----------------------------------
+    virtual const RuntimeClass* GetRuntimeClass() const;
+    virtual ~BaseApp();
+    // 0 fails the start-up.
+    virtual int InitGlobalResources();
+    virtual void ReleaseGlobalResources();
+
+    // EngineInit, the input method (a failure is only logged), the resource
+    // manager and InitGlobalResources; 1 or 0. A null or empty startText is
+    // "VESK'S GAME ENGINE.".
+    int Startup(plat::HINSTANCE instance, EngineInitParams* params, const char* startText);
+    // Every window and its tree, the global resources, the resource manager,
+    // the input method, then EngineRelease (whose answer comes back). A null
+    // or empty endText is "Successful release.".
+    int Shutdown(const char* endText);
+};
