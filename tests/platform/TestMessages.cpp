@@ -356,3 +356,42 @@ TEST_F(Messages, translate_makes_characters_of_keys_as_a_us_keyboard)
     ASSERT_EQ(Take(WM_CHAR).size(), 1u);
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
 }
+
+TEST_F(Messages, posts_from_many_threads_all_arrive_each_thread_in_order)
+{
+    HWND h = Top();
+    constexpr int kThreads = 4, kEach = 500;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t)
+        posters.emplace_back([h, t] {
+            for (int i = 0; i < kEach; ++i)
+                PostMessageA(h, WM_USER, static_cast<WPARAM>(t), i);
+        });
+    std::vector<LPARAM> last(kThreads, -1);
+    int got = 0;
+    MSG m;
+    while (got < kThreads * kEach) {
+        ASSERT_EQ(GetMessageA(&m, nullptr, 0, 0), 1);
+        if (m.message != WM_USER)
+            continue;
+        ASSERT_LT(m.wParam, static_cast<WPARAM>(kThreads));
+        EXPECT_GT(m.lParam, last[m.wParam]); // in the order each thread posted
+        last[m.wParam] = m.lParam;
+        ++got;
+    }
+    for (auto& p : posters)
+        p.join();
+    EXPECT_EQ(got, kThreads * kEach);
+}
+
+TEST_F(Messages, wait_message_returns_once_something_is_queued_and_leaves_it)
+{
+    HWND h = Top();
+    std::thread poster([h] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        PostMessageA(h, WM_USER + 1, 0, 0);
+    });
+    EXPECT_TRUE(WaitMessage());
+    poster.join();
+    EXPECT_EQ(Drain(), std::vector<UINT>{WM_USER + 1});
+}
