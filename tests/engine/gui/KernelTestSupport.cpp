@@ -85,6 +85,7 @@ void Probe::OnSysKey(int vk, plat::LPARAM, int down) { Note("syskey " + std::to_
 void Probe::OnSysChar(int ch, plat::LPARAM) { Note("syschar " + std::to_string(ch)); }
 void Probe::OnParentSized(int w, int h) { Note("parentsized " + std::to_string(w) + "x" + std::to_string(h)); }
 void Probe::OnHintTarget(GUI* control) { Note(std::string("hint ") + (control ? control->GetName() : "none")); }
+void Probe::OnHintTargetAgain(GUI* control) { Note(std::string("hintagain ") + control->GetName()); }
 
 int Probe::OnImeMessage(plat::UINT msg, plat::WPARAM wparam, plat::LPARAM)
 {

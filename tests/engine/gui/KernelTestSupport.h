@@ -60,6 +60,7 @@ public:
     void OnSysChar(int ch, plat::LPARAM lparam) override;
     void OnParentSized(int w, int h) override;
     void OnHintTarget(GUI* control) override;
+    void OnHintTargetAgain(GUI* control) override;
     int OnImeMessage(plat::UINT msg, plat::WPARAM wparam, plat::LPARAM lparam) override;
     int OnWindowDestroy() override;
 

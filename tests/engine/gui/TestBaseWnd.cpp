@@ -344,4 +344,19 @@ TEST_F(ApplicationTest, the_texts_given_are_logged_and_refused_global_resources_
     std::remove(logFile.c_str());
 }
 
+TEST_F(ApplicationTest, a_run_after_the_resource_manager_has_gone_is_logged_and_answers_zero)
+{
+    ASSERT_EQ(kerneltest::EnsureHandlePools(), 1);
+    restest::LogWatch log;
+    TestWnd wnd(&journal);
+    ASSERT_NE(wnd.Create("no manager", 40, 30, GWF_POPUP, nullptr), nullptr);
+    ASSERT_NE(GetResourceManager(), nullptr);
+    DestroyResourceManager();
+    ASSERT_EQ(GetResourceManager(), nullptr);
+    EXPECT_EQ(wnd.Run(0, 0, 30, 1), 0);
+    EXPECT_TRUE(log.Saw("Can't access resource manager!"));
+    EXPECT_EQ(journal.Take({"initframework"}), "");
+    EXPECT_EQ(wnd.Destroy(), 1);
+}
+
 } // namespace

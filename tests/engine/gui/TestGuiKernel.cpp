@@ -220,6 +220,12 @@ TEST_F(GuiKernelTest, an_invalid_parent_is_logged_and_the_window_becomes_top_lev
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(plat::GetParent(window), nullptr);
     EXPECT_TRUE(log.Saw("Parent window handle is invalid!"));
+
+    // A child style without its parent cannot be made at all.
+    GuiKernel child(nullptr);
+    EXPECT_EQ(child.CreateNativeWindow("lost child", 50, 50, GWF_CHILD, gone), nullptr);
+    EXPECT_TRUE(log.Saw("Can't create window lost child!"));
+    EXPECT_EQ(child.Run(0, 0, 30, 1), 0);
 }
 
 TEST_F(GuiKernelTest, a_window_whose_painter_cannot_be_made_is_destroyed_again)
@@ -524,6 +530,24 @@ TEST_F(GuiKernelTest, removing_a_control_empties_its_roles_hover_and_captures)
               "edit role 0 off, edit role 2 off, panel role 4 off, edit leave, edit L lost");
     Release(15, 15);
     EXPECT_EQ(journal.Take({"L"}), "");
+}
+
+TEST_F(GuiKernelTest, the_hint_holder_hears_of_the_hint_target_until_the_hover_moves_elsewhere)
+{
+    Probe* hint = Add("hint", 150, 100, 20, 20);
+    Probe* a = Add("a", 10, 10, 40, 40);
+    Probe* inner = Add("inner", 5, 5, 10, 10, a);
+    Probe* b = Add("b", 100, 10, 30, 30);
+    EXPECT_EQ(kernel->SetHintControl(hint), nullptr);
+    journal.Clear();
+    EXPECT_EQ(kernel->SetHintTarget(a), nullptr);
+    EXPECT_EQ(kernel->SetHintTarget(a), a) << "again";
+    EXPECT_EQ(journal.Take({"hint", "hintagain"}), "hint hint a, hint hintagain a");
+    kernel->SetHoverControl(inner);
+    EXPECT_EQ(kernel->GetHintTarget(), a) << "hovering inside the target keeps it";
+    kernel->SetHoverControl(b);
+    EXPECT_EQ(kernel->GetHintTarget(), nullptr);
+    EXPECT_EQ(journal.Take({"hint"}), "hint hint none");
 }
 
 TEST_F(GuiKernelTest, sound_is_switched_through_the_kernel)

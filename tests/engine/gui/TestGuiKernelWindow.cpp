@@ -64,10 +64,10 @@ TEST(GuiKernelWindow, a_tree_runs_at_30_fps_a_real_click_reaches_its_control_and
     EXPECT_EQ(injected, "injected");
     EXPECT_TRUE(clicked) << "the click reached the button";
 
-    // About 30 frames a second: the pace between the first and the last
-    // frame, on the real clock, with room for a loaded machine.
+    // About 30 frames a second over the frames before the click went in,
+    // on the real clock, with room for a loaded machine.
     ASSERT_GE(ticks.size(), 15u);
-    const double perFrame = static_cast<double>(ticks.back() - ticks.front()) / (ticks.size() - 1);
+    const double perFrame = static_cast<double>(ticks[14] - ticks[0]) / 14;
     EXPECT_GE(perFrame, 33.0);
     EXPECT_LE(perFrame, 60.0);
 
