@@ -77,6 +77,10 @@ void Probe::OnMouseLeave() { Note("leave"); }
 void Probe::OnLButton(int, int, int state) { Note(std::string("L ") + ButtonStateName(state)); }
 void Probe::OnRButton(int, int, int state) { Note(std::string("R ") + ButtonStateName(state)); }
 void Probe::OnMButton(int, int, int state) { Note(std::string("M ") + ButtonStateName(state)); }
+void Probe::OnMouseWheel(int x, int y, int up)
+{
+    Note("wheel " + std::to_string(x) + "," + std::to_string(y) + (up ? " up" : " down"));
+}
 void Probe::OnDragEnd() { Note("dragend"); }
 void Probe::OnRoleChange(int role, int on) { Note("role " + std::to_string(role) + (on ? " on" : " off")); }
 void Probe::OnKey(int vk, plat::LPARAM, int down) { Note("key " + std::to_string(vk) + (down ? " down" : " up")); }

@@ -52,6 +52,7 @@ public:
     void OnLButton(int x, int y, int state) override;
     void OnRButton(int x, int y, int state) override;
     void OnMButton(int x, int y, int state) override;
+    void OnMouseWheel(int x, int y, int up) override;
     void OnDragEnd() override;
     void OnRoleChange(int role, int on) override;
     void OnKey(int vk, plat::LPARAM lparam, int down) override;

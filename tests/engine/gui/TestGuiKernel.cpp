@@ -259,6 +259,48 @@ TEST_F(GuiKernelTest, a_resize_lays_out_the_children_and_is_repainted_at_once)
     EXPECT_EQ(Rgb(290, 210), 0x0000FFu);
 }
 
+TEST_F(GuiKernelTest, a_repaint_request_presents_the_back_buffer_and_a_minimised_window_draws_nothing)
+{
+    Probe* probe = Add("blink", 0, 0, 50, 50);
+    probe->fill = 0xFF808080u;
+    const auto presents = [&] {
+        plat::WindowSurface s;
+        plat::ReadWindowSurface(hwnd, &s);
+        return s.presents;
+    };
+    // A control that changes every frame, so that every frame has something
+    // to present.
+    const auto blinking = [probe](float) {
+        probe->fill ^= 0x00FFFFFFu;
+        probe->Invalidate(nullptr, 0);
+    };
+    ASSERT_EQ(RunFrames(probe, 2, 30), 1);
+    const int afterFrames = presents();
+
+    plat::InvalidateRect(hwnd, nullptr, 0);
+    plat::UpdateWindow(hwnd);
+    EXPECT_EQ(presents(), afterFrames + 1) << "WM_PAINT presents what is there";
+
+    plat::ShowWindow(hwnd, plat::SW_MINIMIZE);
+    Pump();
+    int minimised = presents();
+    probe->updates.clear();
+    probe->onUpdate = [&](float dt) {
+        blinking(dt);
+        if (probe->updates.size() == 4)
+            plat::PostQuitMessage(0);
+    };
+    ASSERT_EQ(kernel->Run(0, 0, 30, 1), 1);
+    EXPECT_LE(presents(), minimised + 1) << "at most the one present that switching off allows";
+
+    plat::ShowWindow(hwnd, plat::SW_RESTORE);
+    Pump();
+    minimised = presents();
+    probe->updates.clear();
+    ASSERT_EQ(kernel->Run(0, 0, 30, 1), 1);
+    EXPECT_GE(presents(), minimised + 4) << "restored, every frame presents again";
+}
+
 // [mouse] ---------------------------------------------------------------------
 
 TEST_F(GuiKernelTest, a_press_and_release_on_one_control_is_a_click)
@@ -365,6 +407,18 @@ TEST_F(GuiKernelTest, a_hidden_layer_routes_nothing)
         EXPECT_EQ(journal.Take({"L"}), "a L down, a L up, a L click") << role;
         kernel->RemoveChild(layer, 1);
     }
+}
+
+TEST_F(GuiKernelTest, the_wheel_reaches_the_control_under_the_cursor_in_its_own_coordinates)
+{
+    Add("a", 10, 10, 30, 30);
+    plat::SetFocus(hwnd);
+    plat::input::MouseWheel(hwnd, 120, 15, 17); // the wheel carries screen coordinates
+    plat::input::MouseWheel(hwnd, -120, 15, 17);
+    Pump();
+    EXPECT_EQ(journal.Take({"wheel"}), "a wheel 5,7 up, a wheel 5,7 down");
+    EXPECT_EQ(kernel->GetMouseX(), 15);
+    EXPECT_EQ(kernel->GetMouseY(), 17);
 }
 
 TEST_F(GuiKernelTest, a_press_in_a_child_window_hides_the_popup)
