@@ -61,7 +61,7 @@ public:
     const RuntimeClass* GetRuntimeClass() const override { return &kClass; }
 
     Painter* GetPainter() const override { return m_painter; }
-    plat::HWND GetWindowHandle() const override { return nullptr; }
+    plat::HWND GetWindowHandle() const override { return m_window; }
     const MouseMessage& GetMouseMessage() const override { return m_message; }
     int GetMouseX() const override { return m_mouseX; }
     int GetMouseY() const override { return m_mouseY; }
@@ -89,8 +89,9 @@ public:
     // of a move, then dispatched to the control under the point (the kernel
     // itself when nothing is hit).
     void Mouse(plat::UINT msg, int x, int y, plat::WPARAM wparam = 0);
-    // A left button up outside the window: the capture goes with BTN_LOST.
+    // The cursor over the window or not, as the kernel's leave check finds.
     void SetMouseOutside(int outside) { m_outside = outside; }
+    void SetWindow(plat::HWND window) { m_window = window; }
     // One frame: update pass, then draw pass.
     void Frame(float dt = 1.0f / 30);
 
@@ -101,6 +102,7 @@ private:
     GUI* SetCapture(GUI*& holder, GUI* control, int setFocus, void (GUI::*button)(int, int, int), bool left);
 
     RecordingPainter* m_painter = nullptr;
+    plat::HWND m_window = nullptr;
     MouseMessage m_message;
     int m_mouseX = 0;
     int m_mouseY = 0;
