@@ -1,5 +1,7 @@
 #include "ControlTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/gui/TextBuffer.h"
 #include "engine/render/Font.h"
 #include "engine/render/HandlePool.h"
@@ -87,7 +89,14 @@ Animations::Animations()
     auto entry = std::make_unique<ResourceEntry>();
     entry->path = ResourceEntry::kMemoryTag;
     entry->object = static_cast<ResourceObject>(m_texture);
-    GetResourceManager()->Add(RESOURCE_TEXTURE, "ctltest.strip", entry, 1);
+    // The manager is gone for good once a test of the program's shut-down
+    // ran in this process (ctest runs each test in a process of its own).
+    ResourceManager* manager = GetResourceManager();
+    if (!manager) {
+        ADD_FAILURE() << "no resource manager in this process any more";
+        return;
+    }
+    manager->Add(RESOURCE_TEXTURE, "ctltest.strip", entry, 1);
 }
 
 Animations::~Animations()
@@ -98,6 +107,8 @@ Animations::~Animations()
 
 void Animations::Add(const std::string& name, const std::vector<FrameSize>& frames)
 {
+    ResourceManager* manager = GetResourceManager();
+    if (!manager) return;
     auto* animation = new Animation;
     int x = 0;
     for (const FrameSize& f : frames) {
@@ -112,7 +123,10 @@ void Animations::Add(const std::string& name, const std::vector<FrameSize>& fram
     auto entry = std::make_unique<ResourceEntry>();
     entry->path = ResourceEntry::kMemoryTag;
     entry->object = reinterpret_cast<ResourceObject>(animation);
-    GetResourceManager()->Add(RESOURCE_ANIMATION, name.c_str(), entry, 1);
+    if (manager->Add(RESOURCE_ANIMATION, name.c_str(), entry, 1) != 1) {
+        ADD_FAILURE() << "animation " << name << " refused";
+        return;
+    }
     m_names.push_back(name);
 }
 
