@@ -1,0 +1,84 @@
+// Stock controls in a headless window of the real kernel: a click gives an
+// edit control the keyboard, typed ASCII and Chinese arrive through the
+// platform's input as characters and input-method characters, and the
+// frame loop draws the text into the window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/gui/GuiKernel.h"
+#include "engine/gui/KernelTestSupport.h"
+#include "engine/gui/uiEditCtrl.h"
+#include "engine/gui/uiTextCtrl.h"
+#include "platform/Window.h"
+
+namespace {
+
+class ControlsInWindow : public kerneltest::KernelFixture {
+protected:
+    // Runs the frame loop until frames update passes have run.
+    void RunFrames(int frames)
+    {
+        kerneltest::Probe* probe = Add("frames", 199, 149, 1, 1);
+        probe->onUpdate = [probe, frames](float) {
+            if (static_cast<int>(probe->updates.size()) == frames) plat::PostQuitMessage(0);
+        };
+        ASSERT_EQ(kernel->Run(0, 0xFF000000u, 30, 1), 1);
+        probe->onUpdate = nullptr;
+    }
+    // Pixels of the window's client area in (x, y, w, h) that are not black.
+    int Lit(int x0, int y0, int w, int h) const
+    {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                if ((plat::GetWindowPixel(hwnd, x, y) & 0xFFFFFF) != 0) ++n;
+        return n;
+    }
+};
+
+TEST_F(ControlsInWindow, typing_ascii_and_chinese_into_a_focused_edit_shows_the_text)
+{
+    auto* edit = new uiEditCtrl;
+    ASSERT_EQ(edit->Create("chat", 150, 20, nullptr, 0), 1);
+    edit->SetTextColor(0xFFFFFFFF);
+    edit->SetCaretColor(0);
+    ASSERT_EQ(kernel->AppendChild(edit, 20, 30), 1);
+    RunFrames(1);
+    EXPECT_EQ(Lit(20, 30, 150, 20), 0);
+
+    Click(25, 35);
+    EXPECT_EQ(kernel->GetRoleHolder(ROLE_KEYBOARD), edit);
+    plat::input::TypeText("ok中文!");
+    Pump();
+    EXPECT_STREQ(edit->GetText(), "ok中文!");
+    EXPECT_EQ(edit->GetLength(), 5);
+    EXPECT_EQ(edit->GetCaret(), 5);
+
+    RunFrames(2);
+    EXPECT_GT(Lit(20, 30, 150, edit->GetHeight()), 0) << "the text is drawn";
+    EXPECT_EQ(Lit(0, 0, 200, 25), 0) << "and nothing above the edit";
+
+    // Keys reach it too: Backspace as a character, Home as a key.
+    plat::input::KeyDown(plat::VK_BACK);
+    plat::input::KeyUp(plat::VK_BACK);
+    plat::input::KeyDown(plat::VK_HOME);
+    plat::input::KeyUp(plat::VK_HOME);
+    Pump();
+    EXPECT_STREQ(edit->GetText(), "ok中文");
+    EXPECT_EQ(edit->GetCaret(), 0);
+}
+
+TEST_F(ControlsInWindow, a_text_control_draws_its_caption_in_the_window)
+{
+    auto* label = new uiTextCtrl;
+    ASSERT_EQ(label->Create("label", 0, 0, nullptr, 0), 1);
+    ASSERT_EQ(kernel->AppendChild(label, 40, 60), 1);
+    EXPECT_EQ(label->SetText("剩余10秒", 0), 5);
+    EXPECT_GT(label->GetWidth(), 0);
+    RunFrames(1);
+    EXPECT_GT(Lit(40, 60, label->GetWidth(), label->GetHeight()), 0);
+    EXPECT_EQ(Lit(0, 0, 200, 55), 0);
+}
+
+} // namespace
