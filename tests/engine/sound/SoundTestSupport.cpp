@@ -162,7 +162,7 @@ std::vector<std::int16_t> ReadCapture(const std::string& hostPath)
     std::ifstream in(hostPath, std::ios::binary);
     std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::int16_t> v(raw.size() / 2);
-    std::memcpy(v.data(), raw.data(), v.size() * 2);
+    if (!v.empty()) std::memcpy(v.data(), raw.data(), v.size() * 2); // an empty capture has no buffer
     return v;
 }
 
