@@ -11,36 +11,13 @@
 #include "framework/net/GameServerConnection.h"
 #include "framework/net/PacketKeySettings.h"
 #include "game/GameMessages.h"
+#include "tools/peer/MemorySocket.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Serves a fixed byte stream to the connection, 1,024 bytes a read.
-class MemorySocket final : public NetSocket
-{
-public:
-    explicit MemorySocket(const Bytes& stream) : m_stream(stream) {}
-    void Rewind() { m_offset = 0; }
-    bool Done() const { return m_offset == m_stream.size(); }
-
-    void Release() override { delete this; }
-    void Attach(NetSocketSink*) override {}
-    int Connect(int, const char*) override { return 0; }
-    void Close() override {}
-    int Send(const void*, int length, int) override { return length; }
-    int Receive(void* buffer, int size, int) override
-    {
-        const size_t n = std::min(static_cast<size_t>(size), m_stream.size() - m_offset);
-        std::memcpy(buffer, m_stream.data() + m_offset, n);
-        m_offset += n;
-        return static_cast<int>(n);
-    }
-
-private:
-    const Bytes& m_stream;
-    size_t m_offset = 0;
-};
+using kvtools::MemorySocket;
 
 // Decodes every game message it is handed, as the game area does.
 class BenchConnection final : public GameServerConnection

@@ -13,35 +13,13 @@
 #include "framework/net/GameServerConnection.h"
 #include "framework/net/PacketKeySettings.h"
 #include "game/GameMessages.h"
+#include "tools/peer/MemorySocket.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class MemorySocket final : public NetSocket
-{
-public:
-    MemorySocket(const Bytes& stream, size_t chunk) : m_stream(stream), m_chunk(chunk) {}
-    bool Done() const { return m_offset == m_stream.size(); }
-
-    void Release() override { delete this; }
-    void Attach(NetSocketSink*) override {}
-    int Connect(int, const char*) override { return 0; }
-    void Close() override {}
-    int Send(const void*, int length, int) override { return length; }
-    int Receive(void* buffer, int size, int) override
-    {
-        size_t n = std::min({static_cast<size_t>(size), m_chunk, m_stream.size() - m_offset});
-        std::memcpy(buffer, m_stream.data() + m_offset, n);
-        m_offset += n;
-        return static_cast<int>(n);
-    }
-
-private:
-    const Bytes& m_stream;
-    size_t m_chunk;
-    size_t m_offset = 0;
-};
+using kvtools::MemorySocket;
 
 class FuzzConnection final : public GameServerConnection
 {
