@@ -1,0 +1,155 @@
+// The controls in a real window: the SDL display on a private X server, the
+// kernel's frame loop on the real clock, keys and Chinese characters typed
+// into the server reaching a focused edit control through the platform's
+// text input, the text drawn in the window the server shows, and a real
+// click on a button raising its event.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gui/ControlTestSupport.h"
+#include "engine/gui/GuiKernel.h"
+#include "engine/gui/KernelTestSupport.h"
+#include "engine/gui/uiEditCtrl.h"
+#include "framework/shell/uiButton.h"
+#include "platform/Threads.h"
+#include "platform/Window.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/XServer.h"
+
+namespace {
+
+class Receiver : public GUI {
+public:
+    int OnEvent(GUI*, int code, plat::WPARAM, plat::LPARAM) override
+    {
+        if (code == EV_BUTTON_CLICK) ++clicks;
+        return 0;
+    }
+    int clicks = 0;
+};
+
+TEST(ControlsRealWindow, typed_chinese_and_ascii_show_in_an_edit_and_a_real_click_raises_the_button_event)
+{
+    std::string why;
+    plat::testing::XServer* server = plat::testing::SharedXServer(&why);
+    ASSERT_NE(server, nullptr) << why;
+    ASSERT_EQ(kerneltest::EnsureHandlePools(), 1);
+    plat::ResetWindowSystem();
+    std::unique_ptr<plat::sdl::SdlBackend> owned = plat::sdl::SdlBackend::Open();
+    ASSERT_NE(owned, nullptr);
+    plat::sdl::SdlBackend* backend = owned.get();
+    ASSERT_TRUE(plat::SetDisplayBackend(std::move(owned)));
+
+    ctltest::Animations animations;
+    animations.Add("ctltest.realbutton", {{40, 20}, {40, 20}, {40, 20}, {40, 20}});
+    Receiver receiver;
+    receiver.Create("receiver", 1, 1, nullptr, 0);
+
+    auto* kernel = new GuiKernel(nullptr);
+    plat::HWND hwnd = kernel->CreateNativeWindow("controls window", 220, 120, GWF_POPUP, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    auto* edit = new uiEditCtrl;
+    ASSERT_EQ(edit->Create("chat", 180, 20, nullptr, 0), 1);
+    edit->SetTextColor(0xFFFFFFFF);
+    edit->SetCaretColor(0);
+    ASSERT_EQ(kernel->AppendChild(edit, 20, 20), 1);
+    auto* button = new uiButton;
+    ASSERT_EQ(button->FromAnimation("send", "ctltest.realbutton", &receiver), 1);
+    ASSERT_EQ(kernel->AppendChild(button, 20, 70), 1);
+    kerneltest::Journal journal;
+    auto* pacer = new kerneltest::Probe(&journal, "pacer", 1, 1);
+    ASSERT_EQ(kernel->AppendChild(pacer, 219, 119), 1);
+    plat::ShowWindow(hwnd, plat::SW_SHOW);
+
+    // Steps, one per frame once the window has drawn a few: each waits for
+    // what the one before it did to arrive.
+    auto at = [&](int x, int y) {
+        const plat::POINT origin = backend->Display().ClientOrigin(backend->WindowId(hwnd));
+        return std::to_string(origin.x + x) + " " + std::to_string(origin.y + y);
+    };
+    std::vector<std::string> failures;
+    auto run = [&](const std::string& args) {
+        if (server->XDoTool(args) != 0) failures.push_back("xdotool " + args);
+    };
+    struct Step {
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const std::vector<Step> steps = {
+        {[&] { run("mousemove " + at(30, 30) + " click 1"); },
+         [&] { return kernel->GetRoleHolder(ROLE_KEYBOARD) == edit; }},
+        {[&] { run("key o key k"); }, [&] { return std::string(edit->GetText()) == "ok"; }},
+        {[&] {
+             if (!server->BindKeysym("U4E2D")) failures.push_back("bind 中");
+             run("key U4E2D");
+         },
+         [&] { return std::string(edit->GetText()) == "ok中"; }},
+        {[&] {
+             if (!server->BindKeysym("U6587")) failures.push_back("bind 文");
+             run("key U6587");
+         },
+         [&] { return std::string(edit->GetText()) == "ok中文"; }},
+        {[&] { run("mousemove " + at(40, 80) + " click 1"); }, [&] { return receiver.clicks > 0; }},
+    };
+    size_t step = 0;
+    bool acted = false;
+    int frames = 0, waited = 0;
+    pacer->onUpdate = [&](float) {
+        journal.Clear();
+        ++frames;
+        if (frames < 10) return;
+        if (step < steps.size()) {
+            if (!acted) {
+                steps[step].act();
+                acted = true;
+                waited = 0;
+            } else if (steps[step].done()) {
+                ++step;
+                acted = false;
+            } else if (++waited > 90) {
+                failures.push_back("step " + std::to_string(step) + " did not arrive");
+                plat::PostQuitMessage(0);
+            }
+            return;
+        }
+        // A few frames more, so that the last text is drawn and shown.
+        if (++waited > 5) plat::PostQuitMessage(0);
+    };
+    ASSERT_EQ(kernel->Run(0, 0xFF000000u, 30, 1), 1);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(step, steps.size());
+    EXPECT_STREQ(edit->GetText(), "ok中文");
+    EXPECT_EQ(receiver.clicks, 1);
+
+    // The server shows the text in the edit's area: lit pixels there,
+    // none above it.
+    const plat::POINT origin = backend->Display().ClientOrigin(backend->WindowId(hwnd));
+    const std::vector<std::uint32_t> shown = server->Grab(origin.x, origin.y, 220, 120);
+    ASSERT_EQ(shown.size(), 220u * 120u);
+    if (const char* dir = std::getenv("KV_SCREENSHOT_DIR"))
+        plat::testing::WritePng(std::string(dir) + "/controls_window.png", shown, 220, 120);
+    int lit = 0, litAbove = 0, litChinese = 0;
+    for (int y = 0; y < 45; ++y) {
+        for (int x = 0; x < 220; ++x) {
+            if ((shown[static_cast<size_t>(y) * 220 + x] & 0xFFFFFF) == 0) continue;
+            if (y < 18) ++litAbove;
+            else if (x >= 20 && x < 200) ++lit;
+            // "ok" takes two average widths; the Chinese follows it.
+            if (y >= 18 && x >= 20 + 14 && x < 200) ++litChinese;
+        }
+    }
+    EXPECT_GT(lit, 0);
+    EXPECT_GT(litChinese, 0);
+    EXPECT_EQ(litAbove, 0);
+
+    kernel->Destroy();
+    plat::ResetWindowSystem();
+    plat::SetDisplayBackend(nullptr);
+}
+
+} // namespace
