@@ -7,10 +7,12 @@
 #include <string>
 
 #include "engine/gui/GuiKernel.h"
+#include "engine/gui/Ime.h"
 #include "engine/gui/KernelTestSupport.h"
 #include "engine/gui/uiEditCtrl.h"
 #include "engine/gui/uiTextCtrl.h"
 #include "platform/Window.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace {
 
@@ -67,6 +69,26 @@ TEST_F(ControlsInWindow, typing_ascii_and_chinese_into_a_focused_edit_shows_the_
     Pump();
     EXPECT_STREQ(edit->GetText(), "ok中文");
     EXPECT_EQ(edit->GetCaret(), 0);
+}
+
+TEST_F(ControlsInWindow, the_composition_window_opens_at_the_caret_as_last_drawn)
+{
+    ASSERT_EQ(LoadImeModule(), 1);
+    auto* edit = new uiEditCtrl;
+    ASSERT_EQ(edit->Create("chat", 150, 20, nullptr, 0), 1);
+    ASSERT_EQ(kernel->AppendChild(edit, 20, 30), 1);
+    Click(25, 35);
+    plat::input::TypeText("ab");
+    Pump();
+    RunFrames(1);   // the caret shows at the first frame after typing
+    ASSERT_EQ(edit->IsCaretShown(), 1);
+    EXPECT_EQ(edit->GetCaretX(), 20 + 12);
+    Send(plat::WM_IME_COMPOSITION, 0, 0);
+    const auto* record = plat::headless::Current()->Window(hwnd);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->imePosition.x, 32);
+    EXPECT_EQ(record->imePosition.y, 30);
+    UnloadImeModule();
 }
 
 TEST_F(ControlsInWindow, a_text_control_draws_its_caption_in_the_window)

@@ -34,7 +34,7 @@ public:
             e += "@" + RowName(reinterpret_cast<const ListRow*>(lparam));
         }
         if (code == EV_LIST_NOTIFY && wparam == LN_CONTENT && !keepContent) return 0;
-        if (code == EV_MOUSE_ENTER || code == EV_MOUSE_LEAVE) return 0;
+        if ((code == EV_MOUSE_ENTER || code == EV_MOUSE_LEAVE) && !keepHover) return 0;
         events.push_back(e);
         return 0;
     }
@@ -54,6 +54,7 @@ public:
     Events events;
     uiListCtrl* grid = nullptr;
     bool keepContent = false;
+    bool keepHover = false;
 };
 
 class ListGrid : public ::testing::Test {
@@ -428,6 +429,20 @@ TEST_F(ScrollBar, dragging_the_thumb_sets_the_position_and_keeps_it_on_the_track
     EXPECT_EQ(bar->GetThumb()->GetY(), 10);
     kernel.Mouse(plat::WM_LBUTTONUP, 305, 0);
     EXPECT_EQ(receiver.Take(), (Events{"545:37", "545:74", "545:0"}));
+}
+
+TEST_F(ScrollBar, entering_and_leaving_its_parts_count_as_the_bar_s_own)
+{
+    uiScrollBar* bar = Bar(12);
+    bar->SetRange(10, 1, 1);
+    receiver.keepHover = true;
+    kernel.Mouse(plat::WM_MOUSEMOVE, 305, 12);    // the first arrow
+    kernel.Mouse(plat::WM_MOUSEMOVE, 305, 105);   // the second arrow
+    kernel.Mouse(plat::WM_MOUSEMOVE, 500, 300);   // off the bar
+    Events hover;
+    for (const std::string& e : receiver.Take())
+        if (e.rfind("82:", 0) == 0 || e.rfind("83:", 0) == 0) hover.push_back(e.substr(0, 4));
+    EXPECT_EQ(hover, (Events{"82:0", "83:0", "82:0", "83:0"}));
 }
 
 // [header cell] ---------------------------------------------------------------
