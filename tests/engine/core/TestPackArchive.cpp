@@ -2,6 +2,8 @@
 // whole and in part, passwords, and writing new and existing zips.
 #include <gtest/gtest.h>
 
+#include "platform/Threads.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +196,13 @@ TEST(PackArchive, a_directory_claiming_a_huge_size_is_refused)
 
 TEST(PackArchive, writes_entries_that_read_back_with_and_without_a_password)
 {
+    // The encryption header's filler comes from the tick count; a fixed clock
+    // makes the wrong password below fail its check byte on every run (by
+    // chance one filler in 256 would let it pass).
+    plat::UseTestClock(6000);
+    struct RealClock {
+        ~RealClock() { plat::UseRealClock(); }
+    } realClock;
     TempDir dir;
     for (const char* password : {static_cast<const char*>(nullptr), "pw"}) {
         std::string path = dir.Win(password ? "with.zip" : "without.zip");
