@@ -20,8 +20,8 @@ KV_AVX __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_
 KV_AVX void Store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 KV_AVX __m256i AlphaBytes() { return _mm256_set1_epi32(int(0xFF000000u)); }
 
-// (c x f + d x (255 - f)) >> 8 in blue, green and red, alpha from d; f is
-// the top byte of each pixel of fv.
+// (c x f + d x (255 - f)) >> 8 in blue, green and red; f is the top byte of
+// each pixel of fv. The alpha byte is left for Pick to take from d.
 KV_AVX __m256i Mix(__m256i dv, __m256i cv, __m256i fv)
 {
     const __m256i bias = _mm256_set1_epi8(char(0x80));
@@ -38,7 +38,7 @@ KV_AVX __m256i Mix(__m256i dv, __m256i cv, __m256i fv)
     __m256i hi = _mm256_maddubs_epi16(_mm256_xor_si256(_mm256_shuffle_epi8(fv, pickHi), inverse), _mm256_unpackhi_epi8(cb, db));
     lo = _mm256_srli_epi16(_mm256_add_epi16(lo, unbias), 8);
     hi = _mm256_srli_epi16(_mm256_add_epi16(hi, unbias), 8);
-    return _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), dv, AlphaBytes());
+    return _mm256_packus_epi16(lo, hi);
 }
 
 // (a x k + k) >> 8 of each pixel's alpha, moved to the top byte.
@@ -47,10 +47,11 @@ KV_AVX __m256i EffectiveTop(__m256i a, __m256i kv)
     return _mm256_slli_epi32(_mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(a, kv), kv), 8), 24);
 }
 
-// none: a = 0 keeps d; full: the replacement pixel r; else the mix.
+// none: a = 0 keeps d; full: the replacement pixel r; else the mix with d's
+// alpha byte (one blend puts back both d's alpha and the transparent pixels).
 KV_AVX __m256i Pick(__m256i mix, __m256i dv, __m256i r, __m256i full, __m256i none)
 {
-    return _mm256_blendv_epi8(_mm256_blendv_epi8(mix, r, full), dv, none);
+    return _mm256_blendv_epi8(_mm256_blendv_epi8(mix, dv, _mm256_or_si256(none, AlphaBytes())), r, full);
 }
 
 // The lanes of a mask as 8 bits; 0xFF when all are set.
@@ -60,11 +61,12 @@ KV_AVX __m256i Transparent(__m256i a) { return _mm256_cmpeq_epi32(a, _mm256_setz
 
 void AlphaAvx2(uint32_t* d, const uint32_t* s, int n)
 {
-    const __m256i opaque = _mm256_set1_epi32(255);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256i sv = Load8(s + i), a = _mm256_srli_epi32(sv, 24);
-        __m256i none = Transparent(a), full = _mm256_cmpeq_epi32(a, opaque);
+        // the alpha bytes in place: no shift, which would share a port with
+        // the mix's shuffles
+        __m256i sv = Load8(s + i), a = _mm256_and_si256(sv, AlphaBytes());
+        __m256i none = Transparent(a), full = _mm256_cmpeq_epi32(a, AlphaBytes());
         if (Lanes(none) == 0xFF) continue; // all transparent
         if (Lanes(full) == 0xFF) {         // all opaque
             Store8(d + i, sv);
@@ -102,6 +104,46 @@ void AlphaTintAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t tint)
     }
     for (; i < n; ++i) d[i] = pixel::OverTint(d[i], s[i], tint);
 }
+
+// Additive and subtractive: d +- ((c x a') >> 8) per channel, clamped, which
+// is a saturating byte add or subtract of t = (c x a') >> 8. With a = 0,
+// a' = k >> 8 = 0, so t is 0 and d stays without a select; t's alpha byte is
+// 0, so d's alpha stays too.
+template <bool kAdd, bool kTint>
+KV_AVX void AddSubRow(uint32_t* d, const uint32_t* s, int n, uint32_t arg)
+{
+    const uint32_t k = kTint ? pixel::Alpha(arg) : arg;
+    const __m256i kv = _mm256_set1_epi32(int(k)), tv = _mm256_set1_epi32(int(arg));
+    const __m256i rbMask = _mm256_set1_epi32(0x00FF00FF);
+    // Byte 1 of a x k + k is a': to the top of both 16-bit halves (a' x 256,
+    // so that a multiply-high gives (c x a') >> 8 exactly). The same pick
+    // takes byte 1 alone to the low half: a' itself, and the colour's green.
+    const __m256i eaHigh = _mm256_setr_epi8(-1, 1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1, 1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1,
+                                            13, -1, 13);
+    const __m256i byte1 = _mm256_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1, 1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1,
+                                           13, -1, -1, -1);
+    const __m256i greenByte = _mm256_set1_epi32(0x0000FF00);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = Load8(s + i), a = _mm256_srli_epi32(sv, 24);
+        if (Lanes(Transparent(a)) == 0xFF) continue;
+        __m256i p = _mm256_add_epi32(_mm256_mullo_epi16(a, kv), kv);
+        __m256i cv = kTint ? tv : sv;
+        __m256i rb = _mm256_mulhi_epu16(_mm256_and_si256(cv, rbMask), _mm256_shuffle_epi8(p, eaHigh));
+        __m256i g = _mm256_and_si256(_mm256_mullo_epi16(_mm256_shuffle_epi8(cv, byte1), _mm256_shuffle_epi8(p, byte1)), greenByte);
+        __m256i t = _mm256_or_si256(rb, g), dv = Load8(d + i);
+        Store8(d + i, kAdd ? _mm256_adds_epu8(dv, t) : _mm256_subs_epu8(dv, t));
+    }
+    for (; i < n; ++i) {
+        uint32_t c = kTint ? arg : s[i];
+        d[i] = kAdd ? pixel::Add(d[i], pixel::Alpha(s[i]), c, k) : pixel::Sub(d[i], pixel::Alpha(s[i]), c, k);
+    }
+}
+
+void AddAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t k) { AddSubRow<true, false>(d, s, n, k); }
+void AddTintAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t t) { AddSubRow<true, true>(d, s, n, t); }
+void SubAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t k) { AddSubRow<false, false>(d, s, n, k); }
+void SubTintAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t t) { AddSubRow<false, true>(d, s, n, t); }
 
 // With k = 255 the effective alpha is the source's own ((a x 255 + 255) >> 8
 // = a for every a), so the full-alpha row skips computing it.
@@ -145,5 +187,6 @@ void MulAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t k)
 #define KV_SIMD_ALPHA_CONST_ROW AlphaConstAvx2
 #define KV_SIMD_ALPHA_TINT_ROW AlphaTintAvx2
 #define KV_SIMD_MUL_ROW MulAvx2
+#define KV_SIMD_ADD_ROWS AddAvx2, AddTintAvx2, SubAvx2, SubTintAvx2
 extern const struct BlendRows kAvx2BlendRows;
 #include "engine/render/BlendSimd.inc"
