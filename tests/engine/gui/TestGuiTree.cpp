@@ -404,7 +404,7 @@ TEST(GuiTree, pending_deletions_go_even_when_no_child_is_left)
     GUI panel;
     panel.Create("panel", 10, 10, nullptr, 0);
     kernel.AppendChild(&panel, 0, 0);
-    for (int i = 0; i < 2; ++i) panel.AppendChild(Probe::Make(nullptr, "k" + std::to_string(i), 5, 5, &deaths), 0, 0);
+    for (const char* name : {"k0", "k1"}) panel.AppendChild(Probe::Make(nullptr, name, 5, 5, &deaths), 0, 0);
     kernel.Frame();
     EXPECT_EQ(panel.RemoveAllChildren(1), 2);
     EXPECT_EQ(panel.GetChildCount(), 0);

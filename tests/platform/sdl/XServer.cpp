@@ -89,7 +89,8 @@ bool XServer::Start(int w, int h, std::string* why) {
     if (why) *why = "Xvfb did not start or report a display within 10 s (is xvfb installed?)";
     return false;
   }
-  name_ = ":" + number.substr(0, number.find('\n'));
+  name_.assign(1, ':');
+  name_.append(number, 0, number.find('\n'));
   return true;
 }
 
