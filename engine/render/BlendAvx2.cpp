@@ -22,23 +22,25 @@ KV_AVX __m256i AlphaBytes() { return _mm256_set1_epi32(int(0xFF000000u)); }
 
 // (c x f + d x (255 - f)) >> 8 in blue, green and red; f is the top byte of
 // each pixel of fv. The alpha byte is left for Pick to take from d.
+//
+// The even channels (blue, red) pair up in one vector and the odd ones
+// (green, alpha) in another, each 16-bit lane [c, d] of one channel, so the
+// weights [f, 255 - f] are the same vector for both and the odd results
+// land in place: fewer shuffles than unpacking and packing again.
 KV_AVX __m256i Mix(__m256i dv, __m256i cv, __m256i fv)
 {
     const __m256i bias = _mm256_set1_epi8(char(0x80));
-    const __m256i inverse = _mm256_set1_epi16(short(0xFF00)); // [f, f] -> [f, 255 - f]
+    const __m256i odd = _mm256_set1_epi16(short(0xFF00)); // also [f, f] -> [f, 255 - f]
     const __m256i unbias = _mm256_set1_epi16(0x7F80);
-    // The weight byte of each pixel, twice for each of its four channels:
-    // pixels 0 and 1 of a 128-bit half for the low unpack, 2 and 3 for the
-    // high one.
-    const __m256i pickLo = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7);
-    const __m256i pickHi =
-        _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
+    // each pixel's weight byte into its four bytes
+    const __m256i pick = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     __m256i cb = _mm256_xor_si256(cv, bias), db = _mm256_xor_si256(dv, bias);
-    __m256i lo = _mm256_maddubs_epi16(_mm256_xor_si256(_mm256_shuffle_epi8(fv, pickLo), inverse), _mm256_unpacklo_epi8(cb, db));
-    __m256i hi = _mm256_maddubs_epi16(_mm256_xor_si256(_mm256_shuffle_epi8(fv, pickHi), inverse), _mm256_unpackhi_epi8(cb, db));
-    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, unbias), 8);
-    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, unbias), 8);
-    return _mm256_packus_epi16(lo, hi);
+    __m256i w = _mm256_xor_si256(_mm256_shuffle_epi8(fv, pick), odd);
+    __m256i even = _mm256_blendv_epi8(cb, _mm256_slli_epi16(db, 8), odd);
+    __m256i oddPairs = _mm256_blendv_epi8(_mm256_srli_epi16(cb, 8), db, odd);
+    even = _mm256_add_epi16(_mm256_maddubs_epi16(w, even), unbias);
+    oddPairs = _mm256_add_epi16(_mm256_maddubs_epi16(w, oddPairs), unbias);
+    return _mm256_blendv_epi8(_mm256_srli_epi16(even, 8), oddPairs, odd);
 }
 
 // (a x k + k) >> 8 of each pixel's alpha, moved to the top byte.
@@ -150,20 +152,20 @@ void SubTintAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t t) { AddSubRow<
 template <bool kFull>
 KV_AVX void MulRow(uint32_t* d, const uint32_t* s, int n, uint32_t k)
 {
-    const __m256i kv = _mm256_set1_epi32(int(k)), k85 = _mm256_set1_epi32(85);
+    const __m256i kv = _mm256_set1_epi32(int(k));
     const __m256i ones = _mm256_set1_epi32(0x00010101); // b + g and r of each pixel
-    const __m256i pairs = _mm256_set1_epi32(0x00010001);
-    // g into blue, green and red; the alpha byte cleared (index with bit 7).
-    const __m256i spread = _mm256_setr_epi8(0, 0, 0, -128, 4, 4, 4, -128, 8, 8, 8, -128, 12, 12, 12, -128, 0, 0, 0, -128, 4, 4, 4, -128, 8, 8, 8,
-                                            -128, 12, 12, 12, -128);
+    const __m256i times85 = _mm256_set1_epi32(0x00550055);
+    // byte 1 of (b + g + r) x 85, that is g, into blue, green and red; the
+    // alpha byte cleared (index with bit 7).
+    const __m256i spread = _mm256_setr_epi8(1, 1, 1, -128, 5, 5, 5, -128, 9, 9, 9, -128, 13, 13, 13, -128, 1, 1, 1, -128, 5, 5, 5, -128, 9, 9, 9,
+                                            -128, 13, 13, 13, -128);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i sv = Load8(s + i), a = _mm256_srli_epi32(sv, 24), none = Transparent(a);
         if (Lanes(none) == 0xFF) continue;
-        // g = ((b + g + r) x 85) >> 8, at most 254, in all three channels
-        __m256i sum = _mm256_madd_epi16(_mm256_maddubs_epi16(sv, ones), pairs);
-        __m256i g = _mm256_srli_epi32(_mm256_mullo_epi16(sum, k85), 8);
-        __m256i grey = _mm256_shuffle_epi8(g, spread);
+        // (b + g + r) x 85 is at most 65,025: g = its byte 1, at most 254
+        __m256i sum85 = _mm256_madd_epi16(_mm256_maddubs_epi16(sv, ones), times85);
+        __m256i grey = _mm256_shuffle_epi8(sum85, spread);
         __m256i dv = Load8(d + i);
         __m256i fv = kFull ? sv : EffectiveTop(a, kv);
         __m256i full = kFull ? _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255)) : _mm256_cmpeq_epi32(fv, AlphaBytes());
