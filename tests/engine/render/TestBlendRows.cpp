@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/BlendRows.h"
@@ -154,6 +155,49 @@ TEST(BlendRows, simd_forms_match_reference_on_wide_rows)
                 CompareOnce(fast, op, rng, w);
                 if (HasFatalFailure()) return;
             }
+}
+
+// Every source alpha against the extreme channel values, in whole vectors
+// and with a tail, for constants at both ends: the multiply-high and
+// saturating forms must agree with the plain arithmetic at the edges of every
+// range, not only on random values.
+TEST(BlendRows, simd_forms_match_reference_on_every_alpha_with_extreme_channels)
+{
+    static const uint32_t kChannels[] = {0, 1, 127, 128, 254, 255};
+    std::vector<uint32_t> src, dst;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c : kChannels)
+            for (uint32_t e : kChannels) {
+                src.push_back(a << 24 | c << 16 | e << 8 | (255 - c));
+                dst.push_back((255 - a) << 24 | e << 16 | c << 8 | (255 - e));
+            }
+    const uint32_t* s = src.data();
+    using Row = std::function<void(const BlendRows&, uint32_t*, int, uint32_t k, uint32_t tint)>;
+    const std::vector<std::pair<const char*, Row>> rows = {
+        {"alpha", [s](const BlendRows& r, uint32_t* d, int n, uint32_t, uint32_t) { r.alpha(d, s, n); }},
+        {"alphaConst", [s](const BlendRows& r, uint32_t* d, int n, uint32_t k, uint32_t) { r.alphaConst(d, s, n, k == 255 ? 254 : k); }},
+        {"alphaTint", [s](const BlendRows& r, uint32_t* d, int n, uint32_t, uint32_t t) { r.alphaTint(d, s, n, t); }},
+        {"add", [s](const BlendRows& r, uint32_t* d, int n, uint32_t k, uint32_t) { r.add(d, s, n, k); }},
+        {"addTint", [s](const BlendRows& r, uint32_t* d, int n, uint32_t, uint32_t t) { r.addTint(d, s, n, t); }},
+        {"sub", [s](const BlendRows& r, uint32_t* d, int n, uint32_t k, uint32_t) { r.sub(d, s, n, k); }},
+        {"subTint", [s](const BlendRows& r, uint32_t* d, int n, uint32_t, uint32_t t) { r.subTint(d, s, n, t); }},
+        {"mul", [s](const BlendRows& r, uint32_t* d, int n, uint32_t k, uint32_t) { r.mul(d, s, n, k); }},
+        {"blendFill", [](const BlendRows& r, uint32_t* d, int n, uint32_t, uint32_t t) { r.blendFill(d, n, t); }},
+    };
+    for (const BlendRows* fast : FastForms())
+        for (uint32_t k : {1u, 2u, 127u, 128u, 200u, 254u, 255u})
+            for (uint32_t rgb : {0x00000000u, 0x00FFFFFFu, 0x00FF8001u})
+                for (int n : {int(src.size()), int(src.size()) - 5}) {
+                    uint32_t tint = k << 24 | rgb;
+                    for (const auto& [name, row] : rows) {
+                        std::vector<uint32_t> want = dst, got = dst;
+                        row(ReferenceBlendRows(), want.data(), n, k, tint);
+                        row(*fast, got.data(), n, k, tint);
+                        for (size_t i = 0; i < want.size(); ++i)
+                            ASSERT_EQ(want[i], got[i]) << fast->name << " " << name << " k " << k << " tint " << std::hex << tint << " pixel "
+                                                       << std::dec << i << " src " << std::hex << src[i] << " dst " << dst[i];
+                    }
+                }
 }
 
 // Row operations write their n pixels and nothing around them.
