@@ -20,20 +20,24 @@ KV_AVX __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_
 KV_AVX void Store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 KV_AVX __m256i AlphaBytes() { return _mm256_set1_epi32(int(0xFF000000u)); }
 
-// (c x f + d x (255 - f)) >> 8 in blue, green and red; f is the top byte of
-// each pixel of fv. The alpha byte is left for Pick to take from d.
+// (c x f + d x (255 - f)) >> 8 in blue, green and red; f is byte kByte of
+// each pixel of fv (3, the alpha, or 1 of EffectiveProduct). The alpha byte
+// is left for Pick to take from d.
 //
 // The even channels (blue, red) pair up in one vector and the odd ones
 // (green, alpha) in another, each 16-bit lane [c, d] of one channel, so the
 // weights [f, 255 - f] are the same vector for both and the odd results
 // land in place: fewer shuffles than unpacking and packing again.
+template <int kByte = 3>
 KV_AVX __m256i Mix(__m256i dv, __m256i cv, __m256i fv)
 {
+    constexpr char b0 = kByte, b1 = kByte + 4, b2 = kByte + 8, b3 = kByte + 12;
     const __m256i bias = _mm256_set1_epi8(char(0x80));
     const __m256i odd = _mm256_set1_epi16(short(0xFF00)); // also [f, f] -> [f, 255 - f]
     const __m256i unbias = _mm256_set1_epi16(0x7F80);
     // each pixel's weight byte into its four bytes
-    const __m256i pick = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i pick = _mm256_setr_epi8(b0, b0, b0, b0, b1, b1, b1, b1, b2, b2, b2, b2, b3, b3, b3, b3, b0, b0, b0, b0, b1, b1, b1, b1, b2, b2, b2,
+                                          b2, b3, b3, b3, b3);
     __m256i cb = _mm256_xor_si256(cv, bias), db = _mm256_xor_si256(dv, bias);
     __m256i w = _mm256_xor_si256(_mm256_shuffle_epi8(fv, pick), odd);
     __m256i even = _mm256_blendv_epi8(cb, _mm256_slli_epi16(db, 8), odd);
@@ -43,11 +47,11 @@ KV_AVX __m256i Mix(__m256i dv, __m256i cv, __m256i fv)
     return _mm256_blendv_epi8(_mm256_srli_epi16(even, 8), oddPairs, odd);
 }
 
-// (a x k + k) >> 8 of each pixel's alpha, moved to the top byte.
-KV_AVX __m256i EffectiveTop(__m256i a, __m256i kv)
-{
-    return _mm256_slli_epi32(_mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi16(a, kv), kv), 8), 24);
-}
+// a x k + k of each pixel's alpha: its byte 1 is a' = (a x k + k) >> 8, and
+// a' is 255 exactly when the product is 65,280 (a and k both 255), so no
+// shift is needed for the weight or the test.
+KV_AVX __m256i EffectiveProduct(__m256i a, __m256i kv) { return _mm256_add_epi32(_mm256_mullo_epi16(a, kv), kv); }
+KV_AVX __m256i EffectiveFull(__m256i p) { return _mm256_cmpeq_epi32(p, _mm256_set1_epi32(0xFF00)); }
 
 // none: a = 0 keeps d; full: the replacement pixel r; else the mix with d's
 // alpha byte (one blend puts back both d's alpha and the transparent pixels).
@@ -87,8 +91,8 @@ void AlphaConstAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t k)
     for (; i + 8 <= n; i += 8) {
         __m256i sv = Load8(s + i), a = _mm256_srli_epi32(sv, 24), none = Transparent(a);
         if (Lanes(none) == 0xFF) continue;
-        __m256i dv = Load8(d + i), fv = EffectiveTop(a, kv);
-        Store8(d + i, Pick(Mix(dv, sv, fv), dv, sv, _mm256_cmpeq_epi32(fv, AlphaBytes()), none));
+        __m256i dv = Load8(d + i), p = EffectiveProduct(a, kv);
+        Store8(d + i, Pick(Mix<1>(dv, sv, p), dv, sv, EffectiveFull(p), none));
     }
     for (; i < n; ++i) d[i] = pixel::OverConst(d[i], s[i], k);
 }
@@ -101,8 +105,8 @@ void AlphaTintAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t tint)
     for (; i + 8 <= n; i += 8) {
         __m256i a = _mm256_srli_epi32(Load8(s + i), 24), none = Transparent(a);
         if (Lanes(none) == 0xFF) continue;
-        __m256i dv = Load8(d + i), fv = EffectiveTop(a, kv);
-        Store8(d + i, Pick(Mix(dv, tv, fv), dv, solid, _mm256_cmpeq_epi32(fv, AlphaBytes()), none));
+        __m256i dv = Load8(d + i), p = EffectiveProduct(a, kv);
+        Store8(d + i, Pick(Mix<1>(dv, tv, p), dv, solid, EffectiveFull(p), none));
     }
     for (; i < n; ++i) d[i] = pixel::OverTint(d[i], s[i], tint);
 }
@@ -161,15 +165,19 @@ KV_AVX void MulRow(uint32_t* d, const uint32_t* s, int n, uint32_t k)
                                             -128, 13, 13, 13, -128);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256i sv = Load8(s + i), a = _mm256_srli_epi32(sv, 24), none = Transparent(a);
+        __m256i sv = Load8(s + i), a = _mm256_and_si256(sv, AlphaBytes()), none = Transparent(a);
         if (Lanes(none) == 0xFF) continue;
         // (b + g + r) x 85 is at most 65,025: g = its byte 1, at most 254
         __m256i sum85 = _mm256_madd_epi16(_mm256_maddubs_epi16(sv, ones), times85);
         __m256i grey = _mm256_shuffle_epi8(sum85, spread);
         __m256i dv = Load8(d + i);
-        __m256i fv = kFull ? sv : EffectiveTop(a, kv);
-        __m256i full = kFull ? _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255)) : _mm256_cmpeq_epi32(fv, AlphaBytes());
-        Store8(d + i, Pick(Mix(dv, grey, fv), dv, _mm256_or_si256(grey, AlphaBytes()), full, none));
+        __m256i repl = _mm256_or_si256(grey, AlphaBytes());
+        if (kFull) {
+            Store8(d + i, Pick(Mix(dv, grey, sv), dv, repl, _mm256_cmpeq_epi32(a, AlphaBytes()), none));
+        } else {
+            __m256i p = EffectiveProduct(_mm256_srli_epi32(a, 24), kv);
+            Store8(d + i, Pick(Mix<1>(dv, grey, p), dv, repl, EffectiveFull(p), none));
+        }
     }
     for (; i < n; ++i) d[i] = pixel::Mul(d[i], s[i], k);
 }
