@@ -12,6 +12,7 @@
 #include "framework/net/PacketKeySettings.h"
 #include "game/GameMessages.h"
 #include "tools/peer/MemorySocket.h"
+#include "tools/peer/QuietConnection.h"
 
 namespace {
 
@@ -20,14 +21,10 @@ using Bytes = std::vector<uint8_t>;
 using kvtools::MemorySocket;
 
 // Decodes every game message it is handed, as the game area does.
-class BenchConnection final : public GameServerConnection
+class BenchConnection final : public kvtools::QuietConnection
 {
 public:
-    explicit BenchConnection(MemorySocket* socket)
-    {
-        AdoptSocket(socket);
-        OnSocketConnect(socket, 0); // state 1: packets are dispatched
-    }
+    explicit BenchConnection(MemorySocket* socket) : QuietConnection(socket) {}
     uint64_t decoded = 0;
 
     void PacketFromServer(uint16_t id, const void* data, uint16_t size) override
@@ -44,14 +41,6 @@ public:
         }
         decoded += ok;
     }
-    void OnPacketPopupMsgBox(const void*, int) override {}
-    void OnPacketRespVipKickUser(const void*, int) override {}
-    void OnPacketRespPlayerPropsData(const void*, int) override {}
-    void OnPacketRespUseProps(const void*, int) override {}
-    void OnPacketRptAttUpdate(const void*, int) override {}
-    void OnPacketOtherTimeProps(const void*, int) override {}
-    void OnPacketHintUseProps(const void*, int) override {}
-    void OnPacketRspPlayerFaceFrame(const void*, int) override {}
 };
 
 struct Stream

@@ -383,13 +383,19 @@ BOOL FlushFileBuffers(HANDLE handle)
     return 1;
 }
 
+// A 64-bit value from the platform's two 32-bit halves.
+static std::uint64_t Join64(DWORD low, DWORD high)
+{
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
 BOOL LockFile(HANDLE handle, DWORD offsetLow, DWORD offsetHigh, DWORD countLow, DWORD countHigh)
 {
     auto file = FindFile(handle);
     if (!file)
         return 0;
-    std::uint64_t offset = (static_cast<std::uint64_t>(offsetHigh) << 32) | offsetLow;
-    std::uint64_t count = (static_cast<std::uint64_t>(countHigh) << 32) | countLow;
+    std::uint64_t offset = Join64(offsetLow, offsetHigh);
+    std::uint64_t count = Join64(countLow, countHigh);
     std::lock_guard guard(g_filesLock);
     auto& f = g_openFiles[file->key];
     for (auto& l : f.locks)
@@ -406,8 +412,8 @@ BOOL UnlockFile(HANDLE handle, DWORD offsetLow, DWORD offsetHigh, DWORD countLow
     auto file = FindFile(handle);
     if (!file)
         return 0;
-    std::uint64_t offset = (static_cast<std::uint64_t>(offsetHigh) << 32) | offsetLow;
-    std::uint64_t count = (static_cast<std::uint64_t>(countHigh) << 32) | countLow;
+    std::uint64_t offset = Join64(offsetLow, offsetHigh);
+    std::uint64_t count = Join64(countLow, countHigh);
     std::lock_guard guard(g_filesLock);
     auto& f = g_openFiles[file->key];
     auto it = std::find_if(f.locks.begin(), f.locks.end(), [&](const RangeLock& l) {

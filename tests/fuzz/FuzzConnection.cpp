@@ -14,6 +14,7 @@
 #include "framework/net/PacketKeySettings.h"
 #include "game/GameMessages.h"
 #include "tools/peer/MemorySocket.h"
+#include "tools/peer/QuietConnection.h"
 
 namespace {
 
@@ -21,14 +22,10 @@ using Bytes = std::vector<uint8_t>;
 
 using kvtools::MemorySocket;
 
-class FuzzConnection final : public GameServerConnection
+class FuzzConnection final : public kvtools::QuietConnection
 {
 public:
-    explicit FuzzConnection(MemorySocket* socket)
-    {
-        AdoptSocket(socket);
-        OnSocketConnect(socket, 0);
-    }
+    explicit FuzzConnection(MemorySocket* socket) : QuietConnection(socket) {}
 
     void PacketFromServer(uint16_t id, const void* data, uint16_t size) override
     {
@@ -42,14 +39,6 @@ public:
 #undef KV_FUZZ_TRY
     }
     void OnPrintErrorInfo(const char*, ...) override {}
-    void OnPacketPopupMsgBox(const void*, int) override {}
-    void OnPacketRespVipKickUser(const void*, int) override {}
-    void OnPacketRespPlayerPropsData(const void*, int) override {}
-    void OnPacketRespUseProps(const void*, int) override {}
-    void OnPacketRptAttUpdate(const void*, int) override {}
-    void OnPacketOtherTimeProps(const void*, int) override {}
-    void OnPacketHintUseProps(const void*, int) override {}
-    void OnPacketRspPlayerFaceFrame(const void*, int) override {}
 };
 
 // Records: command (2 bytes), length (2 bytes, cut to what is left), payload.

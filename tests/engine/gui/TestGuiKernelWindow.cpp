@@ -26,11 +26,8 @@ TEST(GuiKernelWindow, a_tree_runs_at_30_fps_a_real_click_reaches_its_control_and
     plat::testing::XServer* server = plat::testing::SharedXServer(&why);
     ASSERT_NE(server, nullptr) << why;
     ASSERT_EQ(kerneltest::EnsureHandlePools(), 1);
-    plat::ResetWindowSystem();
-    std::unique_ptr<plat::sdl::SdlBackend> owned = plat::sdl::SdlBackend::Open();
-    ASSERT_NE(owned, nullptr);
-    plat::sdl::SdlBackend* backend = owned.get();
-    ASSERT_TRUE(plat::SetDisplayBackend(std::move(owned)));
+    plat::sdl::SdlBackend* backend = plat::testing::InstallSdlBackend();
+    ASSERT_NE(backend, nullptr);
 
     Journal journal;
     auto* kernel = new GuiKernel(nullptr);

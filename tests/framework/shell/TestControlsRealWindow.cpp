@@ -39,11 +39,8 @@ TEST(ControlsRealWindow, typed_chinese_and_ascii_show_in_an_edit_and_a_real_clic
     plat::testing::XServer* server = plat::testing::SharedXServer(&why);
     ASSERT_NE(server, nullptr) << why;
     ASSERT_EQ(kerneltest::EnsureHandlePools(), 1);
-    plat::ResetWindowSystem();
-    std::unique_ptr<plat::sdl::SdlBackend> owned = plat::sdl::SdlBackend::Open();
-    ASSERT_NE(owned, nullptr);
-    plat::sdl::SdlBackend* backend = owned.get();
-    ASSERT_TRUE(plat::SetDisplayBackend(std::move(owned)));
+    plat::sdl::SdlBackend* backend = plat::testing::InstallSdlBackend();
+    ASSERT_NE(backend, nullptr);
 
     ctltest::Animations animations;
     animations.Add("ctltest.realbutton", {{40, 20}, {40, 20}, {40, 20}, {40, 20}});

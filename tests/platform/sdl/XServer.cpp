@@ -1,5 +1,8 @@
 #include "platform/sdl/XServer.h"
 
+#include "platform/Window.h"
+#include "platform/sdl/SdlBackend.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -204,6 +207,14 @@ int XServer::XDoTool(const std::string& args) const {
   const std::string cmd = "DISPLAY=" + name_ + " xdotool " + args + " >/dev/null 2>&1";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+plat::sdl::SdlBackend* InstallSdlBackend() {
+  plat::ResetWindowSystem();
+  std::unique_ptr<plat::sdl::SdlBackend> owned = plat::sdl::SdlBackend::Open();
+  plat::sdl::SdlBackend* backend = owned.get();
+  if (backend == nullptr || !plat::SetDisplayBackend(std::move(owned))) return nullptr;
+  return backend;
 }
 
 XServer* SharedXServer(std::string* why) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace plat::sdl {
+class SdlBackend;
+}
+
 namespace plat::testing {
 
 class XServer {
@@ -49,6 +53,10 @@ class XServer {
 // connected); DISPLAY names it and SDL is told to use X. Null, with the
 // reason in *why, when it cannot be started.
 XServer* SharedXServer(std::string* why);
+
+// Resets the window system and makes a new SDL backend the display backend
+// (run SharedXServer first); the backend, which the layer owns, or null.
+plat::sdl::SdlBackend* InstallSdlBackend();
 
 // Writes 0x00RRGGBB pixels as a PNG (for looking at what a test saw).
 bool WritePng(const std::string& path, const std::vector<uint32_t>& px, int w, int h);
