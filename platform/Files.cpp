@@ -157,6 +157,12 @@ DWORD AttributesOf(const struct stat& st, const std::string& native)
 
 } // namespace
 
+int detail::WritableFileDescriptor(HANDLE handle)
+{
+    auto file = FindHandleOf<FileObject>(handle, ObjectKind::File);
+    return file && (file->access & GENERIC_WRITE) ? file->fd : -1;
+}
+
 // [files] --------------------------------------------------------------------
 
 HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD creation, DWORD, HANDLE)

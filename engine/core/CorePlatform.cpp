@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/Crash.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Modules.h"
@@ -107,6 +108,8 @@ void CloseFile(FileHandle file)
 {
     if (file != kNoFile) plat::CloseHandle(file);
 }
+
+void NoteLogFile(const char* path) { plat::SetFaultLogFile(path); }
 
 FileHandle ConsoleOutput()
 {

@@ -50,6 +50,9 @@ void CloseFile(FileHandle file);
 // The process's console output (its standard output here); kNoFile when
 // there is none. Never closed by the caller.
 FileHandle ConsoleOutput();
+// The log's current file ("" for none), whose last lines a crash report
+// carries.
+void NoteLogFile(const char* path);
 
 // A re-entrant lock.
 class Lock {

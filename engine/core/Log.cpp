@@ -153,6 +153,7 @@ int Logger::OpenNextFile()
         m_file = core_platform::CreateForWrite(m_path);
         if (m_file == core_platform::kNoFile) {
             m_path[0] = '\0';
+            core_platform::NoteLogFile(m_path);
             if (core_platform::ShowBox("无法创建日志文件, 是否关闭程序!", "控制台",
                                        core_platform::BOX_STYLE_YES_NO_ERROR) == core_platform::BOX_YES) {
                 core_platform::ExitProcess(-1);
@@ -160,6 +161,7 @@ int Logger::OpenNextFile()
             // Lines are still collected and flushed, but written nowhere.
             return 1;
         }
+        core_platform::NoteLogFile(m_path);
         std::snprintf(note, sizeof note, "创建新文件 %s, 上一日志文件已满!\n\r", name);
         WriteOut(m_file, note, std::strlen(note), nullptr);
         (void)core_platform::FlushFile(m_file);
@@ -169,9 +171,11 @@ int Logger::OpenNextFile()
     m_file = core_platform::CreateForWrite(m_path);
     if (m_file == core_platform::kNoFile) {
         m_path[0] = '\0';
+        core_platform::NoteLogFile(m_path);
         core_platform::ShowBox("无法创建日志文件, 程序结束!", "日志系统", core_platform::BOX_STYLE_OK);
         return 0;
     }
+    core_platform::NoteLogFile(m_path);
     m_openedFirstFile = true;
     if (m_console) {
         m_consoleHandle = core_platform::ConsoleOutput();

@@ -33,6 +33,10 @@ HANDLE AddHandle(std::shared_ptr<KernelObject> object);
 std::shared_ptr<KernelObject> FindHandle(HANDLE handle);
 bool RemoveHandle(HANDLE handle);
 
+// The descriptor of a file handle open for writing; -1 for any other
+// handle. Valid while the handle is open.
+int WritableFileDescriptor(HANDLE handle);
+
 template <typename T>
 std::shared_ptr<T> FindHandleOf(HANDLE handle, ObjectKind kind)
 {

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "TempDir.h"
 #include "platform/Crash.h"
@@ -22,8 +24,8 @@ std::string g_dumpPath;
 // and the end of the process with code 0.
 LONG DumpingFilter(EXCEPTION_POINTERS* info)
 {
-    using DumpFn = BOOL (*)(HANDLE, DWORD, HANDLE, int, const MINIDUMP_EXCEPTION_INFORMATION*, const void*,
-                            const void*);
+    using DumpFn = BOOL (*)(HANDLE, DWORD, HANDLE, int, const MINIDUMP_EXCEPTION_INFORMATION*,
+                            const MINIDUMP_USER_STREAM_INFORMATION*, const void*);
     HMODULE dbghelp = LoadLibraryA("DBGHELP.DLL");
     if (!dbghelp)
         return EXCEPTION_CONTINUE_SEARCH;
@@ -108,4 +110,77 @@ TEST_F(Crash, dbghelp_is_found_and_a_dump_needs_a_writable_file)
                                    nullptr, nullptr, nullptr));
     EXPECT_TRUE(FreeLibrary(dbghelp));
     EXPECT_NE(GetCurrentProcessId(), 0u);
+}
+
+TEST_F(Crash, a_report_carries_the_comments_and_the_last_lines_of_the_log)
+{
+    TempDir dir;
+    std::string log;
+    for (int i = 0; i < 25; ++i)
+        log += "[00:00:00] entry " + std::to_string(i) + "\n\r";
+    dir.Write("app~0.log", log);
+    SetFaultLogFile(dir.WinOf("app~0.log").c_str());
+    HANDLE file = CreateFileA(dir.WinOf("report.dmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const char comment[] = "a note";
+    MINIDUMP_USER_STREAM stream{CommentStreamA, sizeof comment, comment};
+    MINIDUMP_USER_STREAM_INFORMATION streams{1, &stream};
+    EXPECT_TRUE(MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, nullptr, &streams,
+                                  nullptr));
+    CloseHandle(file);
+    SetFaultLogFile(nullptr);
+    std::string report = dir.Read("report.dmp");
+    EXPECT_EQ(report.substr(0, 4), "MDMP");
+    EXPECT_NE(report.find("comment: a note\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("] entry 23\n[00:00:00] entry 24\n"), std::string::npos) << "newest last, \\r dropped\n" << report;
+    EXPECT_NE(report.find("] entry 5\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("] entry 4\n"), std::string::npos) << report;
+}
+
+TEST_F(Crash, a_fault_file_needs_a_prepared_path)
+{
+    EXPECT_FALSE(PrepareFaultFile(""));
+    EXPECT_FALSE(PrepareFaultFile(nullptr));
+    EXPECT_EQ(CreateFaultFile(), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(CloseFaultFile(INVALID_HANDLE_VALUE));
+}
+
+TEST_F(Crash, a_fault_file_is_made_anew_for_its_owner_only)
+{
+    TempDir dir;
+    dir.Write("fault.dmp", "older and longer text");
+    ASSERT_TRUE(PrepareFaultFile(dir.WinOf("fault.dmp").c_str()));
+    HANDLE file = CreateFaultFile();
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreateFaultFile(), INVALID_HANDLE_VALUE) << "one at a time";
+    EXPECT_TRUE(MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, nullptr, nullptr,
+                                  nullptr));
+    EXPECT_TRUE(CloseFaultFile(file));
+    EXPECT_FALSE(CloseFaultFile(file));
+    EXPECT_EQ(dir.Read("fault.dmp").substr(0, 18), "MDMP crash report\n");
+    EXPECT_EQ(std::filesystem::status(dir.Native() / "fault.dmp").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(PrepareFaultFile(dir.WinOf("gone\\fault.dmp").c_str()));
+    EXPECT_EQ(CreateFaultFile(), INVALID_HANDLE_VALUE) << "a folder that is not there";
+}
+
+TEST(FaultNumber, decimal_text_cut_to_its_buffer)
+{
+    struct Case {
+        long long value;
+        std::size_t size;
+        const char* text;
+    } cases[] = {
+        {0, 8, "0"},
+        {-42, 8, "-42"},
+        {1234567, 4, "123"},
+        {-9223372036854775807LL - 1, 24, "-9223372036854775808"},
+    };
+    for (const Case& c : cases) {
+        char out[24];
+        std::size_t n = FormatFaultNumber(c.value, out, c.size);
+        EXPECT_STREQ(out, c.text) << c.value;
+        EXPECT_EQ(n, std::strlen(c.text));
+    }
 }
