@@ -21,6 +21,7 @@
 #include "platform/Text.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
+#include "platform/detail/BmpFile.h"
 #include "platform/detail/WindowState.h"
 #include "platform/glyph/GlyphFont.h"
 #include "platform/glyph/TextDraw.h"
@@ -398,6 +399,55 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
     o->width = width;
     o->height = height;
     o->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return o;
+}
+
+HANDLE LoadImageA(HINSTANCE, const char* name, UINT type, int cx, int cy, UINT flags)
+{
+    if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || (flags & ~(LR_LOADFROMFILE | LR_CREATEDIBSECTION)) ||
+        !name || cx < 0 || cy < 0 || cx > 16384 || cy > 16384) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    std::int64_t size = 0;
+    std::vector<std::uint8_t> bytes;
+    bool read = GetFileSizeEx(file, &size) && size >= 0 && size <= (std::int64_t(1) << 30);
+    if (read) {
+        bytes.resize(static_cast<std::size_t>(size));
+        DWORD got = 0;
+        read = bytes.empty() || (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+                                 got == bytes.size());
+    }
+    CloseHandle(file);
+    detail::DecodedBmp image;
+    if (!read || !detail::DecodeBmp(bytes.data(), bytes.size(), &image)) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    const int w = cx ? cx : image.width;
+    const int h = cy ? cy : image.height;
+    std::lock_guard guard(g_gdiLock);
+    GdiObject* o = NewObject(OBJ_BITMAP);
+    o->width = w;
+    o->height = h;
+    o->dib = (flags & LR_CREATEDIBSECTION) != 0;
+    if (w == image.width && h == image.height) {
+        o->pixels = std::move(image.pixels);
+    } else {
+        o->pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const int sy = static_cast<int>(static_cast<std::int64_t>(y) * image.height / h);
+            for (int x = 0; x < w; ++x) {
+                const int sx = static_cast<int>(static_cast<std::int64_t>(x) * image.width / w);
+                o->pixels[static_cast<std::size_t>(y) * w + x] =
+                    image.pixels[static_cast<std::size_t>(sy) * image.width + sx];
+            }
+        }
+    }
     return o;
 }
 

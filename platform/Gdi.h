@@ -168,6 +168,15 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
 // A 32-bit bitmap of that size, zero-filled.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 
+// A bitmap from a BMP file: type IMAGE_BITMAP with LR_LOADFROMFILE (the
+// instance is then ignored; LR_CREATEDIBSECTION is accepted); name is the
+// file's path. cx and cy 0 keep the file's size, others scale it to them
+// (nearest pixel). The answer is the HBITMAP (as the platform answers a
+// HANDLE), null on failure: ERROR_FILE_NOT_FOUND or the file's other
+// error, ERROR_INVALID_DATA for a file that is not a supported BMP,
+// ERROR_INVALID_PARAMETER for other types, flags or sizes.
+HANDLE LoadImageA(HINSTANCE instance, const char* name, UINT type, int cx, int cy, UINT flags);
+
 // Copies rows of a 32-bit DIB to the DC: (x, y, w, h) on the destination
 // from (srcX, srcY) of the image; startScan and lines name the rows the bits
 // hold (0 and the image's height for a whole image). Answers the rows

@@ -99,12 +99,23 @@ BOOL SetEnvironmentVariableA(const char* name, const char* value)
 
 namespace {
 std::atomic<int> g_oleCount{0};
+std::atomic<HRESULT> g_oleFailure{S_OK};
 thread_local int t_wsaError = 0;
 constexpr int WSAHOST_NOT_FOUND = 11001;
 constexpr int WSAEFAULT = 10014;
 } // namespace
 
-HRESULT OleInitialize(void*) { return g_oleCount++ == 0 ? S_OK : S_FALSE; }
+HRESULT OleInitialize(void*)
+{
+    HRESULT failure = g_oleFailure.load();
+    if (failure != S_OK)
+        return failure;
+    return g_oleCount++ == 0 ? S_OK : S_FALSE;
+}
+
+void SetOleInitializeFailure(HRESULT failure) { g_oleFailure = failure; }
+
+int GetOleInitializeCount() { return g_oleCount.load(); }
 
 void OleUninitialize()
 {

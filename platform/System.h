@@ -30,8 +30,14 @@ void SetCommandLine(const std::string& commandLine);
 using HRESULT = LONG;
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
 HRESULT OleInitialize(void* reserved);
 void OleUninitialize();
+// Tests: while failure is not S_OK every OleInitialize answers it and
+// counts nothing; S_OK restores the normal answers.
+void SetOleInitializeFailure(HRESULT failure);
+// The OleInitialize calls not yet matched by an OleUninitialize.
+int GetOleInitializeCount();
 
 // The host's name and addresses, as the sockets library reports them (the
 // framework logs them at start-up). 0 or -1 (SOCKET_ERROR); the reason in

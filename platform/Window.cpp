@@ -796,7 +796,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
-        if (IsChildStyle(style) && !parent) {
+        // WS_POPUP | WS_CHILD without a parent is a top-level popup.
+        if (IsChildStyle(style) && !parent && !(style & WS_POPUP)) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }

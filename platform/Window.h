@@ -75,7 +75,8 @@ BOOL GetClassInfoExA(HINSTANCE instance, const char* className, WNDCLASSEXA* out
 // [windows] ------------------------------------------------------------------
 
 // x, y: screen position of the window rectangle for a top-level window,
-// parent client position for a child (WS_CHILD needs a parent);
+// parent client position for a child (WS_CHILD needs a parent, except with
+// WS_POPUP: without a parent that is a top-level popup);
 // CW_USEDEFAULT places a top-level window at (0, 0) and, as width, gives
 // 640 x 480. param reaches WM_NCCREATE and WM_CREATE in CREATESTRUCTA.
 // 0 when the class is unknown, the parent is not a window, or WM_NCCREATE

@@ -153,6 +153,18 @@ TEST(Process, ole_starts_once_and_counts)
     OleUninitialize();
 }
 
+TEST(Process, ole_answers_an_injected_failure_and_counts_nothing)
+{
+    SetOleInitializeFailure(E_FAIL);
+    EXPECT_EQ(OleInitialize(nullptr), E_FAIL);
+    EXPECT_EQ(GetOleInitializeCount(), 0);
+    SetOleInitializeFailure(S_OK);
+    EXPECT_EQ(OleInitialize(nullptr), S_OK);
+    EXPECT_EQ(GetOleInitializeCount(), 1);
+    OleUninitialize();
+    EXPECT_EQ(GetOleInitializeCount(), 0);
+}
+
 TEST(Process, the_host_has_a_name_and_localhost_an_address)
 {
     char name[256];

@@ -80,6 +80,20 @@ TEST_F(Windows, bad_creation_arguments_answer_null)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }
 
+TEST_F(Windows, a_popup_child_without_a_parent_is_a_top_level_popup)
+{
+    HWND h = CreateWindowExA(0, "KvTest", "popup", WS_POPUP | WS_CHILD, 30, 40, 136, 130, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetParent(h), nullptr);
+    EXPECT_EQ(GetAncestorRoot(h), h);
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(h, &r));
+    EXPECT_EQ(r, (RECT{30, 40, 166, 170})) << "no frame: borderless";
+    ShowWindow(h, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(h));
+}
+
 TEST_F(Windows, show_and_hide_send_their_sequences_and_answer_the_old_visibility)
 {
     HWND h = Top();
