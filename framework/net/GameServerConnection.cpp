@@ -53,7 +53,7 @@ void GrowBuffer::Consume(size_t n)
 
 // [SECTION] Life and connect
 
-GameServerConnection::GameServerConnection()
+GameServerConnection::GameServerConnection() : m_lastTick(plat::GetTickCount())
 {
     std::memcpy(m_iv, GetPacketKeySettings().iv, sizeof m_iv);
 }
@@ -330,7 +330,7 @@ void GameServerConnection::OnPacketRespPlayerConnect(PacketStream& ps)
     ReadLoginResult(ps, result);
     if (result == 0)
     {
-        m_loginSecond = TickSeconds();
+        m_loginTime = KeepAliveClock();
         m_state = kStateLoggedIn;
     }
     OnLoginResult(result);
@@ -354,11 +354,12 @@ void GameServerConnection::KeepAlive()
 {
     if (m_state != kStateLoggedIn)
         return;
-    const uint32_t now = TickSeconds();
-    if (m_nextKeepAlive < now)
+    const uint64_t now = KeepAliveClock();
+    if (!m_keepAliveSent || now - m_lastKeepAlive >= kKeepAliveIntervalMs)
     {
-        m_nextKeepAlive = now + 60;
-        SendCheckAct(static_cast<uint16_t>((now - m_loginSecond) / 60));
+        m_keepAliveSent = true;
+        m_lastKeepAlive = now;
+        SendCheckAct(static_cast<uint16_t>((now - m_loginTime) / 60000));
     }
 }
 
@@ -368,7 +369,13 @@ void GameServerConnection::Leave()
     m_state = kStateLeft;
 }
 
-uint32_t GameServerConnection::TickSeconds() { return plat::GetTickCount() / 1000; }
+uint64_t GameServerConnection::KeepAliveClock()
+{
+    const uint32_t now = plat::GetTickCount();
+    m_clock += static_cast<uint32_t>(now - m_lastTick);
+    m_lastTick = now;
+    return m_clock;
+}
 
 void GameServerConnection::OnConnectionState(int) {}
 void GameServerConnection::GetEncryptVersion(int* out) { *out = 1; }

@@ -94,7 +94,8 @@ public:
                         const char* text);
 
     // Called on every frame update: the keep-alive, once a minute while
-    // logged in.
+    // logged in (the first on the first call after the login), with the
+    // whole minutes since the login cut to 16 bits.
     void KeepAlive();
     // Sends the leave command; state 6.
     void Leave();
@@ -133,8 +134,11 @@ public:
     virtual void OnPacketRspPlayerFaceFrame(const void* payload, int length) = 0;
 
 protected:
-    // Seconds of the tick count; the keep-alive's clock.
-    static uint32_t TickSeconds();
+    // The keep-alive's clock: the tick count in milliseconds, extended to 64
+    // bits by adding each 32-bit step since the last reading, so its times
+    // and minutes stay right across the tick count's wrap (49.7 days).
+    uint64_t KeepAliveClock();
+    static constexpr uint64_t kKeepAliveIntervalMs = 60000;
     // Takes a socket made elsewhere in place of the library's (an
     // in-memory socket in benchmarks); it is released with the connection.
     void AdoptSocket(NetSocket* socket);
@@ -168,6 +172,11 @@ private:
     uint8_t m_sendBuffer[kSendBufferSize];
     GrowBuffer m_recv;
     int m_state = kStateIdle;
-    uint32_t m_nextKeepAlive = 0;
-    uint32_t m_loginSecond = 0;
+    // Kept across reconnects: a new login sends at once only when the last
+    // keep-alive is a minute old.
+    bool m_keepAliveSent = false;
+    uint64_t m_lastKeepAlive = 0;
+    uint64_t m_loginTime = 0;
+    uint32_t m_lastTick = 0;
+    uint64_t m_clock = 0;
 };

@@ -456,6 +456,32 @@ TEST_F(LoggedIn, keep_alive_goes_once_a_minute_with_minutes_since_login_cut_to_1
     plat::UseRealClock();
 }
 
+TEST_F(NetFixture, keep_alive_runs_on_across_the_tick_count_wrap)
+{
+    // The tick count wraps 90 s after the login: the due time and the
+    // minutes must not notice.
+    plat::UseTestClock(0xFFFFFFFFu - 90000u);
+    ScriptedPeer peer;
+    TestConnection conn;
+    ASSERT_NO_FATAL_FAILURE(LogIn(conn, peer));
+    conn.KeepAlive();
+    EXPECT_TRUE(peer.Expect(CMDT_CHECKACT, Hex("0000")));
+    plat::AdvanceTestClock(60000);
+    conn.KeepAlive();
+    EXPECT_TRUE(peer.Expect(CMDT_CHECKACT, Hex("0100")));
+    plat::AdvanceTestClock(60000); // past the wrap
+    EXPECT_LT(plat::GetTickCount(), 60000u);
+    conn.KeepAlive();
+    EXPECT_TRUE(peer.Expect(CMDT_CHECKACT, Hex("0200")));
+    plat::AdvanceTestClock(59999);
+    conn.KeepAlive();
+    EXPECT_TRUE(peer.ExpectSilence(50));
+    plat::AdvanceTestClock(1);
+    conn.KeepAlive();
+    EXPECT_TRUE(peer.Expect(CMDT_CHECKACT, Hex("0300")));
+    plat::UseRealClock();
+}
+
 TEST_F(NetFixture, a_second_encryption_reply_while_logged_in_requests_the_key_again)
 {
     ScriptedPeer peer;
