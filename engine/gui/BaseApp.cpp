@@ -7,9 +7,7 @@
 #include "engine/gui/Ime.h"
 #include "engine/resource/ResourceManager.h"
 
-const RuntimeClass BaseApp::kClass = {"BaseApp", static_cast<int>(sizeof(BaseApp)), nullptr};
-
-const RuntimeClass* BaseApp::GetRuntimeClass() const { return &kClass; }
+KV_DEFINE_RUNTIME_CLASS_ROOT(BaseApp);
 
 BaseApp::~BaseApp() = default;
 

@@ -10,15 +10,13 @@
 struct EngineInitParams;
 
 class BaseApp {
+    KV_RUNTIME_CLASS_ROOT(BaseApp) // slot 0: GetRuntimeClass
 public:
-    static const RuntimeClass kClass;
-
     BaseApp() = default;
     BaseApp(const BaseApp&) = delete;
     BaseApp& operator=(const BaseApp&) = delete;
 
     // --- the program's hooks, in slot order ----------------------------------
-    virtual const RuntimeClass* GetRuntimeClass() const;
     virtual ~BaseApp();
     // 0 fails the start-up.
     virtual int InitGlobalResources();

@@ -10,9 +10,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "platform/Window.h"
 
-const RuntimeClass BaseWnd::kClass = {"BaseWnd", static_cast<int>(sizeof(BaseWnd)), nullptr};
-
-const RuntimeClass* BaseWnd::GetRuntimeClass() const { return &kClass; }
+KV_DEFINE_RUNTIME_CLASS_ROOT(BaseWnd);
 
 const char* BaseWnd::GetClassName() { return nullptr; }
 

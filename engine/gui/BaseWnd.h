@@ -17,15 +17,13 @@ struct WindowCreateInfo;
 enum : int { LOAD_BEGIN = 0, LOAD_END = 1, LOAD_PROGRESS = 2 };
 
 class BaseWnd {
+    KV_RUNTIME_CLASS_ROOT(BaseWnd) // slot 0: GetRuntimeClass
 public:
-    static const RuntimeClass kClass;
-
     BaseWnd() = default;
     BaseWnd(const BaseWnd&) = delete;
     BaseWnd& operator=(const BaseWnd&) = delete;
 
     // --- the program's hooks, in slot order ----------------------------------
-    virtual const RuntimeClass* GetRuntimeClass() const;
     // The window class name; null or empty: "VeskGuiWindow".
     virtual const char* GetClassName();
     // May change the title, position, icons and cursor before the class is

@@ -47,7 +47,7 @@ void MarkDirty(GuiProperty* p, int children)
 
 }  // namespace
 
-const RuntimeClass GUI::kClass = {"GUI", static_cast<int>(sizeof(GUI)), nullptr};
+KV_DEFINE_RUNTIME_CLASS_ROOT(GUI);
 
 GUI::GUI()
 {
@@ -68,8 +68,6 @@ GUI::~GUI()
 }
 
 // --- virtual operations ------------------------------------------------------
-
-const RuntimeClass* GUI::GetRuntimeClass() const { return &kClass; }
 
 int GUI::Create(const char* name, int w, int h, GUI* receiver, int createParam)
 {

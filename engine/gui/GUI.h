@@ -21,15 +21,13 @@ struct ResourceBinding;
 struct TextureRegion;
 
 class GUI {
+    KV_RUNTIME_CLASS_ROOT(GUI) // slot 0: GetRuntimeClass
 public:
-    static const RuntimeClass kClass;
-
     GUI();
     GUI(const GUI&) = delete;
     GUI& operator=(const GUI&) = delete;
 
     // --- virtual operations, in slot order ---------------------------------
-    virtual const RuntimeClass* GetRuntimeClass() const;
     virtual ~GUI();
     virtual int Create(const char* name, int w, int h, GUI* receiver, int createParam);
     virtual int FromAnimation(const char* name, const char* resName, int w, int h, GUI* receiver, int createParam);
@@ -90,8 +88,12 @@ public:
     // --- flags ---------------------------------------------------------------
     int IsVisible() const;
     int Show(int visible);  // -> old flag
-    int Enable(int on);     // -> old flag
-    int IsEnabled() const;
+    // The one enable of every control: whether it takes part in hit testing
+    // and dragging. Virtual so that a control whose enable means more (a
+    // button: its look and its clicks) gives that meaning whether it is
+    // called through GUI* or through the control's own type. -> old flag.
+    virtual int Enable(int on);
+    virtual int IsEnabled() const;
     int IsActive() const;
     int SetActive(int on);  // -> old flag; the update pass runs active controls
     int SetOwnHitTest(int on);

@@ -21,7 +21,7 @@
 #include "platform/Modules.h"
 #include "platform/Window.h"
 
-const RuntimeClass GuiKernel::kClass = {"GuiKernel", static_cast<int>(sizeof(GuiKernel)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(GuiKernel, GUI);
 
 namespace {
 
@@ -139,8 +139,6 @@ GuiKernel::~GuiKernel()
         plat::CloseHandle(m_loopThread);
     plat::DeleteCriticalSection(&m_renderLock);
 }
-
-const RuntimeClass* GuiKernel::GetRuntimeClass() const { return &kClass; }
 
 plat::HWND GuiKernel::CreateNativeWindow(const char* title, int w, int h, int flags, plat::HWND parentHwnd)
 {

@@ -46,9 +46,8 @@ struct WindowCreateInfo {
 };
 
 class GuiKernel : public GuiKernelBase {
+    KV_RUNTIME_CLASS(GuiKernel)
 public:
-    static const RuntimeClass kClass;
-
     // callbacks may be null: the window then closes when asked and uses the
     // default class name.
     explicit GuiKernel(BaseWnd* callbacks);
@@ -56,7 +55,6 @@ public:
     // lock to reach controls), then the lock itself.
     ~GuiKernel() override;
 
-    const RuntimeClass* GetRuntimeClass() const override;
     void OnSized(int w, int h) override;
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wparam, plat::LPARAM lparam) override;
 

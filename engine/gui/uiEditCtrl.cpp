@@ -47,7 +47,7 @@ bool KeyHeld(int vk)
 
 } // namespace
 
-const RuntimeClass uiEditCtrl::kClass = {"uiEditCtrl", static_cast<int>(sizeof(uiEditCtrl)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiEditCtrl, GUI);
 
 uiEditCtrl::uiEditCtrl()
 {
@@ -58,11 +58,6 @@ uiEditCtrl::~uiEditCtrl()
 {
     delete D();
     GetProperty()->classData = nullptr;
-}
-
-const RuntimeClass* uiEditCtrl::GetRuntimeClass() const
-{
-    return &kClass;
 }
 
 uiEditCtrl::Data* uiEditCtrl::D() const

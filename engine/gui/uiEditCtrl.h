@@ -10,12 +10,10 @@
 #include "engine/gui/GUI.h"
 
 class uiEditCtrl : public GUI {
+    KV_RUNTIME_CLASS(uiEditCtrl)
 public:
-    static const RuntimeClass kClass;
-
     uiEditCtrl();
     ~uiEditCtrl() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     int Draw(int x, int y, int w, int h) override;
     void OnMouseMove(int x, int y) override;
     void OnLButton(int x, int y, int state) override;

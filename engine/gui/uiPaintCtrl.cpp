@@ -124,18 +124,13 @@ void PaintSurface::BitmapToTexture()
 
 // [control] -------------------------------------------------------------------
 
-const RuntimeClass uiPaintCtrl::kClass = {"uiPaintCtrl", static_cast<int>(sizeof(uiPaintCtrl)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiPaintCtrl, GUI);
 
 uiPaintCtrl::uiPaintCtrl() = default;
 
 uiPaintCtrl::~uiPaintCtrl()
 {
     DestroySurface();
-}
-
-const RuntimeClass* uiPaintCtrl::GetRuntimeClass() const
-{
-    return &kClass;
 }
 
 void uiPaintCtrl::DestroySurface()

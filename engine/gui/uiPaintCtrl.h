@@ -56,12 +56,10 @@ private:
 };
 
 class uiPaintCtrl : public GUI {
+    KV_RUNTIME_CLASS(uiPaintCtrl)
 public:
-    static const RuntimeClass kClass;
-
     uiPaintCtrl();
     ~uiPaintCtrl() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     int OnInitialize(int w, int h) override;
     int Draw(int x, int y, int w, int h) override;
     void OnSized(int w, int h) override;

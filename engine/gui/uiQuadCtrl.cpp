@@ -3,15 +3,10 @@
 
 #include "engine/render/Painter.h"
 
-const RuntimeClass uiQuadCtrl::kClass = {"uiQuadCtrl", static_cast<int>(sizeof(uiQuadCtrl)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiQuadCtrl, GUI);
 
 uiQuadCtrl::uiQuadCtrl() = default;
 uiQuadCtrl::~uiQuadCtrl() = default;
-
-const RuntimeClass* uiQuadCtrl::GetRuntimeClass() const
-{
-    return &kClass;
-}
 
 int uiQuadCtrl::SetRegion(const TextureRegion* region)
 {

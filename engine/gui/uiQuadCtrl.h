@@ -8,12 +8,10 @@
 #include "engine/render/Texture.h"
 
 class uiQuadCtrl : public GUI {
+    KV_RUNTIME_CLASS(uiQuadCtrl)
 public:
-    static const RuntimeClass kClass;
-
     uiQuadCtrl();
     ~uiQuadCtrl() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     int Draw(int x, int y, int w, int h) override;
 
     // A region with a texture needs x, y >= 0 and a positive size, else 0

@@ -6,15 +6,10 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 
-const RuntimeClass uiStyleCtrl::kClass = {"uiStyleCtrl", static_cast<int>(sizeof(uiStyleCtrl)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiStyleCtrl, GUI);
 
 uiStyleCtrl::uiStyleCtrl() = default;
 uiStyleCtrl::~uiStyleCtrl() = default;
-
-const RuntimeClass* uiStyleCtrl::GetRuntimeClass() const
-{
-    return &kClass;
-}
 
 int uiStyleCtrl::SetVertical(int on)
 {

@@ -6,12 +6,10 @@
 #include "engine/gui/GUI.h"
 
 class uiStyleCtrl : public GUI {
+    KV_RUNTIME_CLASS(uiStyleCtrl)
 public:
-    static const RuntimeClass kClass;
-
     uiStyleCtrl();
     ~uiStyleCtrl() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     int Draw(int x, int y, int w, int h) override;
 
     // Two- and three-slice skins run top to bottom; answers the old flag.

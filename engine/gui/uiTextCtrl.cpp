@@ -39,7 +39,7 @@ int AlignOffset(int align, int span, int extent)
 
 } // namespace
 
-const RuntimeClass uiTextCtrl::kClass = {"uiTextCtrl", static_cast<int>(sizeof(uiTextCtrl)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiTextCtrl, GUI);
 
 uiTextCtrl::uiTextCtrl()
 {
@@ -50,11 +50,6 @@ uiTextCtrl::~uiTextCtrl()
 {
     delete D();
     GetProperty()->classData = nullptr;
-}
-
-const RuntimeClass* uiTextCtrl::GetRuntimeClass() const
-{
-    return &kClass;
 }
 
 uiTextCtrl::Data* uiTextCtrl::D() const

@@ -8,12 +8,10 @@
 #include "engine/gui/GUI.h"
 
 class uiTextCtrl : public GUI {
+    KV_RUNTIME_CLASS(uiTextCtrl)
 public:
-    static const RuntimeClass kClass;
-
     uiTextCtrl();
     ~uiTextCtrl() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     int Draw(int x, int y, int w, int h) override;
 
     // The first charCount characters (0: all); measured again through

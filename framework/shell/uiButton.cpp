@@ -12,15 +12,10 @@ constexpr plat::DWORD kRepeatDelayMs = 500;
 
 // [uiButton] --------------------------------------------------------------
 
-const RuntimeClass uiButton::kClass = {"uiButton", static_cast<int>(sizeof(uiButton)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiButton, GUI);
 
 uiButton::uiButton() = default;
 uiButton::~uiButton() = default;
-
-const RuntimeClass* uiButton::GetRuntimeClass() const
-{
-    return &kClass;
-}
 
 int uiButton::FromAnimation(const char* name, const char* resource, GUI* receiver)
 {
@@ -124,15 +119,10 @@ void uiButton::OnLButton(int x, int y, int state)
 
 // [uiPushButton] ----------------------------------------------------------
 
-const RuntimeClass uiPushButton::kClass = {"uiPushButton", static_cast<int>(sizeof(uiPushButton)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiPushButton, GUI);
 
 uiPushButton::uiPushButton() = default;
 uiPushButton::~uiPushButton() = default;
-
-const RuntimeClass* uiPushButton::GetRuntimeClass() const
-{
-    return &kClass;
-}
 
 int uiPushButton::FromAnimation(const char* name, const char* resource, GUI* receiver)
 {
@@ -149,6 +139,13 @@ int uiPushButton::SetState(int state, int mute)
 int uiPushButton::OnClick()
 {
     return SendEvent(EV_CHECK_CHANGED, static_cast<plat::WPARAM>(m_bChecked), 0);
+}
+
+int uiPushButton::Enable(int on)
+{
+    const int old = m_bEnabled;
+    m_bEnabled = on ? 1 : 0;
+    return old;
 }
 
 int uiPushButton::SetChecked(int on)

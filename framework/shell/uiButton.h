@@ -4,23 +4,16 @@
 #pragma once
 
 #include "engine/gui/GUI.h"
-
-// Client event codes of the buttons.
-enum : int {
-    EV_BUTTON_CLICK = 528, // wparam the enabled flag (1), lparam 0
-    EV_CHECK_CHANGED = 529, // wparam the new checked flag, lparam 0
-};
+#include "framework/shell/ShellEvents.h"
 
 // Looks of a button: frames of its animation.
 enum : int { BS_NORMAL = 0, BS_HOVER = 1, BS_PRESSED = 2, BS_DISABLED = 3 };
 
 class uiButton : public GUI {
+    KV_RUNTIME_CLASS(uiButton)
 public:
-    static const RuntimeClass kClass;
-
     uiButton();
     ~uiButton() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     int Update(float dt) override;
     void OnMouseEnter() override;
     void OnMouseLeave() override;
@@ -40,11 +33,13 @@ public:
     // several buttons).
     int FromAnimationAt(const char* name, const char* resource, int firstFrame, GUI* receiver);
 
-    // The button's own enabled flag (the control stays hit-testable, so a
-    // disabled button still shows its look under the mouse); shows the
-    // matching look without sound. Answers the old flag.
-    int Enable(int on);
-    int IsEnabled() const { return m_bEnabled; }
+    // The button's enable, also when called through GUI*: its own enabled
+    // flag, shown at once in the matching look without sound. The control
+    // stays hit-testable, so a disabled button keeps its look under the
+    // mouse and swallows the clicks instead of passing them to what lies
+    // below. Answers the old flag.
+    int Enable(int on) override;
+    int IsEnabled() const override { return m_bEnabled; }
     int SetAutoRepeat(int on);
     int IsAutoRepeat() const { return m_bAutoRepeat; }
 
@@ -57,12 +52,10 @@ private:
 // uiPushButton: a check box of two frames (unchecked, checked) that toggles
 // on a click and reports 529 with its new state.
 class uiPushButton : public GUI {
+    KV_RUNTIME_CLASS(uiPushButton)
 public:
-    static const RuntimeClass kClass;
-
     uiPushButton();
     ~uiPushButton() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     void OnLButton(int x, int y, int state) override;
 
     // Sends 529 with the checked flag.
@@ -78,7 +71,10 @@ public:
     // kernel is muted); other values change nothing. Answers the flag.
     int SetChecked(int on);
     int IsChecked() const { return m_bChecked; }
-    int IsEnabled() const { return m_bEnabled; }
+    // As the push button's: its own flag (a disabled box ignores clicks but
+    // stays hit-testable). Nothing in the system disables a check box.
+    int Enable(int on) override;
+    int IsEnabled() const override { return m_bEnabled; }
 
 private:
     int m_bEnabled = 1;

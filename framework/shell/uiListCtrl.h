@@ -10,20 +10,8 @@
 #include <vector>
 
 #include "engine/gui/GUI.h"
+#include "framework/shell/ShellEvents.h"
 #include "platform/Threads.h"
-
-enum : int { EV_LIST_NOTIFY = 576 };
-
-// Sub-codes of EV_LIST_NOTIFY (wparam); lparam below.
-enum : int {
-    LN_PRESSED = 1,       // a row was pressed and selected (the row)
-    LN_RPRESSED = 2,      // a row was right-pressed and selected (the row)
-    LN_DBLCLK = 3,        // double click (the selected row)
-    LN_SELECTED = 4,      // a row became selected (the row)
-    LN_UNSELECTED = 5,    // a row stopped being selected (that row)
-    LN_ORDER = 6,         // a column's order state changed (ListOrderChange*)
-    LN_CONTENT = 7,       // the content size or scroll offset changed (0)
-};
 
 constexpr int kListCellTextSize = 260; // 259 bytes and the terminator
 

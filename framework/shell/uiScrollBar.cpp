@@ -8,15 +8,10 @@
 #include "engine/resource/ResourceManager.h"
 #include "framework/shell/uiButton.h"
 
-const RuntimeClass uiScrollBar::kClass = {"uiScrollBar", static_cast<int>(sizeof(uiScrollBar)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiScrollBar, GUI);
 
 uiScrollBar::uiScrollBar() = default;
 uiScrollBar::~uiScrollBar() = default;
-
-const RuntimeClass* uiScrollBar::GetRuntimeClass() const
-{
-    return &kClass;
-}
 
 int uiScrollBar::Create(const char* name, const ScrollBarParams& params, int length, GUI* receiver)
 {

@@ -8,13 +8,9 @@
 #include <string>
 
 #include "engine/gui/GUI.h"
+#include "framework/shell/ShellEvents.h"
 
 class uiButton;
-
-enum : int {
-    EV_SCROLL_HORZ = 544, // wparam the new position
-    EV_SCROLL_VERT = 545,
-};
 
 struct ScrollBarParams {
     int vertical;
@@ -22,12 +18,10 @@ struct ScrollBarParams {
 };
 
 class uiScrollBar : public GUI {
+    KV_RUNTIME_CLASS(uiScrollBar)
 public:
-    static const RuntimeClass kClass;
-
     uiScrollBar();
     ~uiScrollBar() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     int OnInitializeEx(int w, int h, ResourceBinding* binding) override;
     int OnSizing(int* w, int* h) override;
     void OnSized(int w, int h) override;

@@ -62,7 +62,7 @@ std::vector<std::string> RecordingPainter::TakeDirty()
 
 // --- TestKernel --------------------------------------------------------------
 
-const RuntimeClass TestKernel::kClass = {"TestKernel", static_cast<int>(sizeof(TestKernel)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(TestKernel, GUI);
 
 namespace {
 
@@ -214,7 +214,7 @@ void TestKernel::Frame(float dt)
 
 // --- Probe -------------------------------------------------------------------
 
-const RuntimeClass Probe::kClass = {"Probe", static_cast<int>(sizeof(Probe)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(Probe, GUI);
 
 Probe::Probe(std::vector<std::string>* journal, std::string name, int* deaths)
     : tag(std::move(name)), m_journal(journal), m_deaths(deaths)

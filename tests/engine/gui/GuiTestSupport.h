@@ -53,12 +53,10 @@ public:
 // hover, the three captures with their lost-button rules, the grab offset,
 // dragging and the forgetting of a subtree that leaves the tree.
 class TestKernel : public GuiKernelBase {
+    KV_RUNTIME_CLASS(TestKernel)
 public:
-    static const RuntimeClass kClass;
-
     explicit TestKernel(int w = 640, int h = 480, bool withPainter = true);
     ~TestKernel() override;
-    const RuntimeClass* GetRuntimeClass() const override { return &kClass; }
 
     Painter* GetPainter() const override { return m_painter; }
     plat::HWND GetWindowHandle() const override { return m_window; }
@@ -121,12 +119,10 @@ private:
 // A control whose hooks write lines such as "a.OnLButton 3,4,1" into the
 // journal; hooks may be given behaviour.
 class Probe : public GUI {
+    KV_RUNTIME_CLASS(Probe)
 public:
-    static const RuntimeClass kClass;
-
     Probe(std::vector<std::string>* journal, std::string tag, int* deaths = nullptr);
     ~Probe() override;
-    const RuntimeClass* GetRuntimeClass() const override { return &kClass; }
 
     // Created with the tag as name, w x h.
     static Probe* Make(std::vector<std::string>* journal, const std::string& tag, int w = 100, int h = 100,

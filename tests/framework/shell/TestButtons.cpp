@@ -135,6 +135,21 @@ TEST_F(Buttons, a_disabled_button_ignores_clicks_and_enabling_under_the_mouse_sh
     EXPECT_EQ(Look(b), BS_NORMAL);
 }
 
+TEST_F(Buttons, enabling_through_the_base_control_is_the_buttons_own_enable)
+{
+    uiButton* b = MakeButton();
+    GUI* asControl = b;
+    EXPECT_EQ(asControl->Enable(0), 1);
+    EXPECT_EQ(b->IsEnabled(), 0);
+    EXPECT_EQ(asControl->IsEnabled(), 0);
+    EXPECT_EQ(Look(b), BS_DISABLED);
+    Click(15, 15);
+    EXPECT_TRUE(receiver.Take().empty());
+    EXPECT_EQ(Look(b), BS_DISABLED) << "still hit-testable, so it keeps its look under the mouse";
+    EXPECT_EQ(asControl->Enable(1), 0);
+    EXPECT_EQ(Look(b), BS_HOVER);
+}
+
 TEST_F(Buttons, disabling_a_pressed_button_shows_the_disabled_look_at_once)
 {
     uiButton* b = MakeButton();
