@@ -354,7 +354,7 @@ struct StartPermissionMsg // 1053
 // Encode: writes exactly Msg::kLength bytes to out (which must hold them)
 // and returns that length.
 #define KV_DECLARE_GAME_MESSAGE_CODEC(Msg)                                                                \
-    bool DecodeGameMessage(const void* data, int length, Msg& out);                                       \
+    [[nodiscard]] bool DecodeGameMessage(const void* data, int length, Msg& out);                                       \
     int EncodeGameMessage(const Msg& msg, void* out);
 
 KV_FOR_EACH_GAME_MESSAGE(KV_DECLARE_GAME_MESSAGE_CODEC)

@@ -30,10 +30,37 @@ void LeaveCriticalSection(CRITICAL_SECTION* cs);
 // How often the calling thread holds it (0 when it does not); for asserts.
 int CriticalSectionDepth(const CRITICAL_SECTION* cs);
 
+// The lock idiom of the whole system: a lock is a CriticalSection member
+// (initialised and deleted with its owner) and is only ever taken by a
+// ScopedCriticalSection for a scope, never by Enter/Leave pairs by hand, so
+// no return or exception path can leave it held:
+//
+//     mutable plat::CriticalSection m_lock;   // guards m_rows
+//     ...
+//     plat::ScopedCriticalSection hold(m_lock);
+//
+// Where two locks are held, take them in the order the system fixes (the
+// connection's queue before its pool; a render lock before a grid or glyph
+// cache lock; the log's lock last).
+class CriticalSection {
+public:
+    CriticalSection() { InitializeCriticalSection(&m_cs); }
+    ~CriticalSection() { DeleteCriticalSection(&m_cs); }
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+
+    // For code that takes a lock it does not own (the kernel's render lock).
+    CRITICAL_SECTION* Get() const { return &m_cs; }
+
+private:
+    mutable CRITICAL_SECTION m_cs;
+};
+
 // Holds a critical section for a scope.
 class ScopedCriticalSection {
 public:
-    explicit ScopedCriticalSection(CRITICAL_SECTION* cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
+    [[nodiscard]] explicit ScopedCriticalSection(CRITICAL_SECTION* cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
+    [[nodiscard]] explicit ScopedCriticalSection(const CriticalSection& cs) : ScopedCriticalSection(cs.Get()) {}
     ~ScopedCriticalSection() { LeaveCriticalSection(m_cs); }
     ScopedCriticalSection(const ScopedCriticalSection&) = delete;
     ScopedCriticalSection& operator=(const ScopedCriticalSection&) = delete;

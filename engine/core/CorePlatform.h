@@ -54,20 +54,6 @@ FileHandle ConsoleOutput();
 // carries.
 void NoteLogFile(const char* path);
 
-// A re-entrant lock.
-class Lock {
-public:
-    Lock() { plat::InitializeCriticalSection(&m_cs); }
-    ~Lock() { plat::DeleteCriticalSection(&m_cs); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-    void Enter() { plat::EnterCriticalSection(&m_cs); }
-    void Leave() { plat::LeaveCriticalSection(&m_cs); }
-
-private:
-    plat::CRITICAL_SECTION m_cs;
-};
-
 // Message boxes: the answers.
 enum BoxAnswer { BOX_OK = 1, BOX_YES = 6, BOX_NO = 7 };
 enum BoxStyle { BOX_STYLE_OK_ERROR, BOX_STYLE_OK_WARNING, BOX_STYLE_OK, BOX_STYLE_YES_NO_ERROR };

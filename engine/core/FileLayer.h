@@ -8,11 +8,11 @@
 // The whole file as a heap buffer the caller frees with FreeFileData; *size
 // receives the byte count. diskOnly: never look into the packs. Null when the
 // file is found nowhere (the reason is logged).
-void* LoadFile(const char* path, unsigned* size, bool diskOnly);
+[[nodiscard]] void* LoadFile(const char* path, unsigned* size, bool diskOnly);
 
 // The entry from the packs (packName null or empty: all packs, in attach
 // order; otherwise only that pack). Freed with FreeFileData.
-void* LoadFromPacks(const char* name, unsigned* size, const char* packName);
+[[nodiscard]] void* LoadFromPacks(const char* name, unsigned* size, const char* packName);
 
 // Frees a buffer of LoadFile or LoadFromPacks; null is ignored.
 void FreeFileData(void* buffer);

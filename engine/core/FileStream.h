@@ -43,4 +43,4 @@ public:
 };
 
 // A stream opened on path with flags, or null.
-IFileStream* OpenFileStream(const char* path, unsigned flags);
+[[nodiscard]] IFileStream* OpenFileStream(const char* path, unsigned flags);

@@ -13,8 +13,8 @@ public:
     virtual void Reset() = 0;
     // Reads the file and merges it into the document; 0 when it cannot be
     // opened or parsed. utf8 = 1 on the first load selects UTF-8 text.
-    virtual int LoadFile(const char* path, int utf8) = 0;
-    virtual int LoadMemory(const char* data, unsigned length, int utf8) = 0;
+    [[nodiscard]] virtual int LoadFile(const char* path, int utf8) = 0;
+    [[nodiscard]] virtual int LoadMemory(const char* data, unsigned length, int utf8) = 0;
     // The file Save(null) writes to; 0 for a null or empty path.
     virtual int SetFileName(const char* path) = 0;
     // Writes the document to path (null or empty: the stored file name).
@@ -43,4 +43,4 @@ public:
 };
 
 // A new, empty INI object; null when it cannot be made.
-IIniFile* CreateIniFile();
+[[nodiscard]] IIniFile* CreateIniFile();

@@ -23,7 +23,7 @@ namespace {
 constexpr size_t kLineFraming = 20;
 
 struct LogRegistry {
-    core_platform::Lock lock;
+    plat::CriticalSection lock;
     std::shared_ptr<Logger> logger;
 };
 
@@ -36,10 +36,8 @@ LogRegistry& Registry()
 std::shared_ptr<Logger> CurrentLogger()
 {
     LogRegistry& r = Registry();
-    r.lock.Enter();
-    std::shared_ptr<Logger> log = r.logger;
-    r.lock.Leave();
-    return log;
+    plat::ScopedCriticalSection hold(r.lock);
+    return r.logger;
 }
 
 std::string FileNameWithoutExtension(const std::string& path)
@@ -58,12 +56,11 @@ void CopyText(char* out, size_t size, const char* text)
 
 } // namespace
 
-Logger::Logger() : m_lock(new core_platform::Lock()) {}
+Logger::Logger() : m_lock(std::make_unique<plat::CriticalSection>()) {}
 
 Logger::~Logger()
 {
     Close();
-    delete m_lock;
     std::free(m_buffers[0]);
     std::free(m_buffers[1]);
 }
@@ -221,24 +218,25 @@ void Logger::Write(int level, const char* text)
     if (lv == LOG_QUIET || !text) return;
     if (lv >= LOG_ERROR_BOX) core_platform::ShowBox(text, "Error", core_platform::BOX_STYLE_OK_ERROR);
 
-    m_lock->Enter();
-    if (m_buffers[0] && m_buffers[1]) {
-        size_t length = std::strlen(text);
-        // A text longer than the buffer can hold is cut to what fits.
-        const size_t maxText = LOG_BUFFER_BYTES - kLineFraming - 1;
-        if (length > maxText) length = maxText;
-        if (m_fillUsed + length + kLineFraming >= LOG_BUFFER_BYTES) Flush();
-        if (lv == LOG_INFO || lv == LOG_WARNING) {
-            SetTimeText();
-            char* out = m_buffers[m_fill] + m_fillUsed;
-            int head = std::snprintf(out, LOG_BUFFER_BYTES - m_fillUsed, "[%s] ", m_timeText);
-            std::memcpy(out + head, text, length);
-            std::memcpy(out + head + length, "\n\r", 2);
-            m_fillUsed += static_cast<size_t>(head) + length + 2;
-            if (m_flushEachLine) Flush();
+    {
+        plat::ScopedCriticalSection hold(*m_lock);
+        if (m_buffers[0] && m_buffers[1]) {
+            size_t length = std::strlen(text);
+            // A text longer than the buffer can hold is cut to what fits.
+            const size_t maxText = LOG_BUFFER_BYTES - kLineFraming - 1;
+            if (length > maxText) length = maxText;
+            if (m_fillUsed + length + kLineFraming >= LOG_BUFFER_BYTES) Flush();
+            if (lv == LOG_INFO || lv == LOG_WARNING) {
+                SetTimeText();
+                char* out = m_buffers[m_fill] + m_fillUsed;
+                int head = std::snprintf(out, LOG_BUFFER_BYTES - m_fillUsed, "[%s] ", m_timeText);
+                std::memcpy(out + head, text, length);
+                std::memcpy(out + head + length, "\n\r", 2);
+                m_fillUsed += static_cast<size_t>(head) + length + 2;
+                if (m_flushEachLine) Flush();
+            }
         }
     }
-    m_lock->Leave();
 
     // Shown after the lock is released, so a box waiting for the user never
     // holds up the other threads' logging.
@@ -249,42 +247,40 @@ void Logger::Write(int level, const char* text)
 
 void Logger::Close()
 {
-    m_lock->Enter();
+    plat::ScopedCriticalSection hold(*m_lock);
     if (m_fillUsed) Flush();
     if (m_file != core_platform::kNoFile) {
         core_platform::CloseFile(m_file);
         m_file = core_platform::kNoFile;
     }
     m_consoleHandle = core_platform::kNoFile;
-    m_lock->Leave();
 }
 
 int CreateLog(const char* baseName, int namingMode, int console)
 {
     LogRegistry& r = Registry();
-    r.lock.Enter();
-    if (r.logger) {
-        r.lock.Leave();
-        return 1;
+    {
+        plat::ScopedCriticalSection hold(r.lock);
+        if (r.logger) return 1;
     }
-    r.lock.Leave();
 
     std::shared_ptr<Logger> log(new (std::nothrow) Logger());
     if (!log || !log->Open(nullptr, baseName, namingMode, 1, console)) return 0;
 
-    r.lock.Enter();
+    plat::ScopedCriticalSection hold(r.lock);
     if (!r.logger) r.logger = log;
-    r.lock.Leave();
     return 1;
 }
 
 void CloseLog()
 {
     LogRegistry& r = Registry();
-    r.lock.Enter();
-    std::shared_ptr<Logger> log = std::move(r.logger);
-    r.logger.reset();
-    r.lock.Leave();
+    std::shared_ptr<Logger> log;
+    {
+        plat::ScopedCriticalSection hold(r.lock);
+        log = std::move(r.logger);
+        r.logger.reset();
+    }
     // The logger goes when the last thread writing through it is done.
     if (log) log->Close();
 }

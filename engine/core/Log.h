@@ -4,12 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Types.h"
 
-namespace core_platform {
-class Lock;
+namespace plat {
+class CriticalSection;
 }
 
 // Levels (taken as an unsigned 8-bit value): 0 file only; 1 file and a
@@ -89,5 +90,5 @@ private:
     size_t m_fillUsed = 0;
     bool m_flushEachLine = false;
     bool m_console = false;
-    core_platform::Lock* m_lock = nullptr;
+    std::unique_ptr<plat::CriticalSection> m_lock; // formatting and writing
 };

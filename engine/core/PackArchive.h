@@ -31,4 +31,4 @@ public:
     virtual const char* GetEmptyText() = 0;
 };
 
-IPackArchive* CreatePackArchive();
+[[nodiscard]] IPackArchive* CreatePackArchive();

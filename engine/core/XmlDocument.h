@@ -18,10 +18,10 @@ public:
     virtual void Clear() = 0;
     // mode 0 or 1 (alike); any other mode answers 0. A missing file sets the
     // last error to "cannot open file " and the path.
-    virtual int LoadFile(const char* path, int mode) = 0;
+    [[nodiscard]] virtual int LoadFile(const char* path, int mode) = 0;
     // A parse error sets the last error to the parser's message and leaves
     // the document empty.
-    virtual int LoadMemory(const char* data, unsigned length, int mode) = 0;
+    [[nodiscard]] virtual int LoadMemory(const char* data, unsigned length, int mode) = 0;
     virtual int FirstRoot(const char* name, int caseSensitive) = 0;
     // parent 0 (or not a handle of this parse) means the document.
     virtual int FirstChild(int parent, const char* name, int caseSensitive) = 0;
@@ -43,4 +43,4 @@ public:
 };
 
 // A new, empty document; null when it cannot be made.
-IXmlDocument* CreateXmlDocument();
+[[nodiscard]] IXmlDocument* CreateXmlDocument();

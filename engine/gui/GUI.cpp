@@ -51,7 +51,7 @@ KV_DEFINE_RUNTIME_CLASS_ROOT(GUI);
 
 GUI::GUI()
 {
-    m_pProperty = new (std::nothrow) GuiProperty;
+    m_pProperty.reset(new (std::nothrow) GuiProperty);
     if (!m_pProperty) {
         plat::MessageBoxA(nullptr, "无法构建UI属性系统!", "严重错误", plat::MB_OK | plat::MB_ICONERROR);
         plat::ExitProcess(static_cast<plat::UINT>(-1));
@@ -64,14 +64,13 @@ GUI::~GUI()
     // Still in a tree: out through the parent first, so the kernel forgets
     // the subtree and the parent keeps no pointer to it.
     if (m_pProperty->parent) m_pProperty->parent->RemoveChild(this, 0);
-    delete m_pProperty;
 }
 
 // --- virtual operations ------------------------------------------------------
 
 int GUI::Create(const char* name, int w, int h, GUI* receiver, int createParam)
 {
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     if ((p->state & GS_CREATED) || !name || !*name || w < 0 || h < 0) return 0;
     SetName(name);
     p->width = w == 0 ? 1 : w;
@@ -174,19 +173,19 @@ int GUI::Show(int visible)
     const int old = IsVisible();
     const int now = visible ? 1 : 0;
     if (old == now) return old;
-    SetFlag(m_pProperty, GF_VISIBLE, now);
+    SetFlag(m_pProperty.get(), GF_VISIBLE, now);
     OnShow(now);
     Invalidate(nullptr, 1);
     return old;
 }
 
-int GUI::Enable(int on) { return SetFlag(m_pProperty, GF_ENABLED, on); }
+int GUI::Enable(int on) { return SetFlag(m_pProperty.get(), GF_ENABLED, on); }
 int GUI::IsEnabled() const { return m_pProperty->flags & GF_ENABLED ? 1 : 0; }
 int GUI::IsActive() const { return m_pProperty->flags & GF_ACTIVE ? 1 : 0; }
-int GUI::SetActive(int on) { return SetFlag(m_pProperty, GF_ACTIVE, on); }
-int GUI::SetOwnHitTest(int on) { return SetFlag(m_pProperty, GF_OWN_HIT_TEST, on); }
-int GUI::SetHintTest(int on) { return SetFlag(m_pProperty, GF_HINT_TEST, on); }
-int GUI::SetDraggable(int on) { return SetFlag(m_pProperty, GF_DRAGGABLE, on); }
+int GUI::SetActive(int on) { return SetFlag(m_pProperty.get(), GF_ACTIVE, on); }
+int GUI::SetOwnHitTest(int on) { return SetFlag(m_pProperty.get(), GF_OWN_HIT_TEST, on); }
+int GUI::SetHintTest(int on) { return SetFlag(m_pProperty.get(), GF_HINT_TEST, on); }
+int GUI::SetDraggable(int on) { return SetFlag(m_pProperty.get(), GF_DRAGGABLE, on); }
 int GUI::IsDraggable() const { return m_pProperty->flags & GF_DRAGGABLE ? 1 : 0; }
 
 int GUI::IsDragging() const
@@ -197,7 +196,7 @@ int GUI::IsDragging() const
 
 int GUI::SetFitToControl(int on)
 {
-    const int old = SetFlag(m_pProperty, GF_FIT, on);
+    const int old = SetFlag(m_pProperty.get(), GF_FIT, on);
     Invalidate(nullptr, 1);
     return old;
 }
@@ -229,7 +228,7 @@ int GUI::GetAbsY() const { return m_pProperty->absY; }
 
 int GUI::SetPosition(int x, int y)
 {
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     if (p->state & GS_IN_SET_POSITION) return 0;
     p->state |= GS_IN_SET_POSITION;
     const int answer = OnMoving(&x, &y);
@@ -247,7 +246,7 @@ int GUI::SetPositionPoint(const plat::POINT* point) { return point ? SetPosition
 
 int GUI::SetAbsPosition(int x, int y)
 {
-    const GuiProperty* p = m_pProperty;
+    const GuiProperty* p = m_pProperty.get();
     return SetPosition(x - (p->absX - p->relX), y - (p->absY - p->relY));
 }
 
@@ -257,14 +256,14 @@ int GUI::CenterOn(GUI* target, int dx, int dy)
 {
     if (!target) target = m_pProperty->owner;
     if (!target) return 0;
-    const GuiProperty* t = target->m_pProperty;
-    const GuiProperty* p = m_pProperty;
+    const GuiProperty* t = target->m_pProperty.get();
+    const GuiProperty* p = m_pProperty.get();
     return SetAbsPosition(t->absX + (t->width - p->width) / 2 + dx, t->absY + (t->height - p->height) / 2 + dy);
 }
 
 int GUI::SetSize(int w, int h)
 {
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     if (p->state & GS_IN_SET_SIZE) return 0;
     p->state |= GS_IN_SET_SIZE;
     const int answer = OnSizing(&w, &h);
@@ -288,7 +287,7 @@ int GUI::GetHeight() const { return m_pProperty->height; }
 
 plat::RECT* GUI::GetRect(plat::RECT* out) const
 {
-    const GuiProperty* p = m_pProperty;
+    const GuiProperty* p = m_pProperty.get();
     if (out) *out = plat::RECT{p->absX, p->absY, p->absX + p->width, p->absY + p->height};
     return out;
 }
@@ -332,7 +331,7 @@ const ResourceBinding* GUI::GetResourceBinding() const { return &m_pProperty->bi
 int GUI::PlaceChild(GUI* child, int x, int y, GUI* neighbour, int after)
 {
     if (!child || child == this || IsDescendantOf(child)) return 0;
-    GuiProperty* c = child->m_pProperty;
+    GuiProperty* c = child->m_pProperty.get();
     // A child of another control would be deleted by both parents.
     if (c->parent) return 0;
     if (!OnAppendChild(child, x, y)) return 0;
@@ -377,7 +376,7 @@ GUI* GUI::RemoveChild(GUI* child, int destroy)
     if (index < 0) return nullptr;
     child->Refresh(nullptr, 1);
     child->OnDetach(destroy);
-    GuiProperty* c = child->m_pProperty;
+    GuiProperty* c = child->m_pProperty.get();
     c->parent = nullptr;
     c->receiver = nullptr;
     if (GuiKernelBase* owner = m_pProperty->owner) owner->ForgetControl(child);
@@ -419,7 +418,7 @@ int GUI::RestackInParent(bool top)
 {
     GUI* parent = m_pProperty->parent;
     if (!parent) return 0;
-    GuiProperty* pp = parent->m_pProperty;
+    GuiProperty* pp = parent->m_pProperty.get();
     auto it = std::find(pp->children.begin(), pp->children.end(), this);
     if (it != pp->children.end()) {
         pp->children.erase(it);
@@ -516,12 +515,12 @@ int GUI::SendEvent(int code, plat::WPARAM wparam, plat::LPARAM lparam)
 int GUI::AttachAnimation(const char* resName, int firstFrame, int frameCount, int fit)
 {
     if (!GuiFindAnimation(resName)) return 0;
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     if (!p->player) {
-        p->player = new (std::nothrow) AnimationPlayer;
+        p->player.reset(new (std::nothrow) AnimationPlayer);
         if (!p->player) return 0;
     }
-    const int answer = GuiBindAnimation(p->player, resName, firstFrame, frameCount);
+    const int answer = GuiBindAnimation(p->player.get(), resName, firstFrame, frameCount);
     if (answer) {
         p->binding.kind = BIND_ANIMATION;
         CopyName(p->binding.name, resName);
@@ -534,12 +533,12 @@ int GUI::AttachTexture(const char* resName, int x, int y, int w, int h, int offs
                        int method, int fit)
 {
     if (!GuiFindTexture(resName)) return 0;
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     if (!p->player) {
-        p->player = new (std::nothrow) AnimationPlayer;
+        p->player.reset(new (std::nothrow) AnimationPlayer);
         if (!p->player) return 0;
     }
-    const int answer = GuiBindTexture(p->player, resName, x, y, w, h, offsetX, offsetY, alpha, method);
+    const int answer = GuiBindTexture(p->player.get(), resName, x, y, w, h, offsetX, offsetY, alpha, method);
     if (answer) {
         p->binding.kind = BIND_TEXTURE;
         CopyName(p->binding.name, resName);
@@ -550,16 +549,15 @@ int GUI::AttachTexture(const char* resName, int x, int y, int w, int h, int offs
 
 int GUI::DetachResource()
 {
-    GuiProperty* p = m_pProperty;
-    delete p->player;
-    p->player = nullptr;
+    GuiProperty* p = m_pProperty.get();
+    p->player.reset();
     p->binding = ResourceBinding{};
     return 1;
 }
 
 int GUI::FitToAnimation()
 {
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     if (!(p->state & GS_CREATED) || !p->player) return 0;
     if (p->state & GS_INITIALIZED) return SetSize(p->player->GetWidth(), p->player->GetHeight());
     p->width = p->player->GetWidth();
@@ -577,13 +575,13 @@ const TextureRegion* GUI::GetFrameRegion(int index) const
     return frame ? &frame->region : nullptr;
 }
 
-AnimationPlayer* GUI::GetPlayer() const { return m_pProperty->player; }
+AnimationPlayer* GUI::GetPlayer() const { return m_pProperty->player.get(); }
 
 // --- dirty areas -------------------------------------------------------------
 
 const plat::RECT* GUI::Invalidate(const plat::RECT* rect, int children)
 {
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     if (!RectIsEmpty(rect)) RectUnion(&p->drawRect, &p->drawRect, rect);
     MarkDirty(p, children);
     return &p->drawRect;
@@ -626,7 +624,7 @@ void GUI::UpdateTree(float dt)
 
 void GUI::UpdateChildren(float dt)
 {
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     // Pending deletions go even when no child is left.
     if (p->children.empty() && p->pending.empty() && p->drawOrder.empty()) return;
     p->ProcessPending();
@@ -639,18 +637,18 @@ void GUI::UpdateChildren(float dt)
 
 void GUI::DrawTree()
 {
-    const GuiProperty* p = m_pProperty;
+    const GuiProperty* p = m_pProperty.get();
     if (Draw(p->absX, p->absY, p->width, p->height)) DrawChildren();
 }
 
 void GUI::DrawChildren()
 {
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     if (p->children.empty() && p->pending.empty() && p->drawOrder.empty()) return;
     p->ProcessPending();
     for (size_t i = 0; i < p->drawOrder.size(); ++i) {
         GUI* child = p->drawOrder[i];
-        GuiProperty* c = child->m_pProperty;
+        GuiProperty* c = child->m_pProperty.get();
         if (c->state & GS_DIRTY) c->FlushDirty();
         if (c->flags & GF_VISIBLE) child->DrawTree();
     }

@@ -9,6 +9,8 @@
 // refuse an operation answer 0 to refuse.
 #pragma once
 
+#include <memory>
+
 #include "engine/gui/GuiEvents.h"
 #include "engine/gui/RuntimeClass.h"
 #include "platform/Types.h"
@@ -29,13 +31,13 @@ public:
 
     // --- virtual operations, in slot order ---------------------------------
     virtual ~GUI();
-    virtual int Create(const char* name, int w, int h, GUI* receiver, int createParam);
-    virtual int FromAnimation(const char* name, const char* resName, int w, int h, GUI* receiver, int createParam);
-    virtual int FromAnimationFrames(const char* name, const char* resName, int firstFrame, int frameCount, int w,
+    [[nodiscard]] virtual int Create(const char* name, int w, int h, GUI* receiver, int createParam);
+    [[nodiscard]] virtual int FromAnimation(const char* name, const char* resName, int w, int h, GUI* receiver, int createParam);
+    [[nodiscard]] virtual int FromAnimationFrames(const char* name, const char* resName, int firstFrame, int frameCount, int w,
                                     int h, GUI* receiver, int createParam);
-    virtual int FromTexture(const char* name, const char* resName, int x, int y, int w, int h, GUI* receiver,
+    [[nodiscard]] virtual int FromTexture(const char* name, const char* resName, int x, int y, int w, int h, GUI* receiver,
                             int createParam);
-    virtual int FromTexture(const char* name, const char* resName, int x, int y, int w, int h, int offsetX,
+    [[nodiscard]] virtual int FromTexture(const char* name, const char* resName, int x, int y, int w, int h, int offsetX,
                             int offsetY, int ctlW, int ctlH, GUI* receiver, int createParam);
     virtual int MoveTo(int x, int y, int steps, int append);
     virtual int MoveToAccel(int x, int y, int steps, int append);
@@ -218,7 +220,7 @@ public:
     int EnableSound(int on);  // -> old muted flag
     unsigned PlayEffect(const char* resName, int volume, int pan, float rate, int loop);
 
-    GuiProperty* GetProperty() const { return m_pProperty; }
+    GuiProperty* GetProperty() const { return m_pProperty.get(); }
 
 private:
     int PlaceChild(GUI* child, int x, int y, GUI* neighbour, int after);
@@ -226,5 +228,5 @@ private:
     void DispatchButton(int button, int phase, int lx, int ly, GUI* dragging);
     void QueueMoveSteps(int x, int y, int steps, int append, int kind);
 
-    GuiProperty* m_pProperty;
+    std::unique_ptr<GuiProperty> m_pProperty; // made by the constructor, never null
 };

@@ -87,13 +87,13 @@ void GUI::OnMButton(int x, int y, int state)
 
 void GUI::OnMouseNotify(int x, int y, int code)
 {
-    const GuiProperty* p = m_pProperty;
+    const GuiProperty* p = m_pProperty.get();
     if (p->parent) p->parent->OnMouseNotify(x + p->relX, y + p->relY, code);
 }
 
 void GUI::OnMouseWheel(int x, int y, int up)
 {
-    const GuiProperty* p = m_pProperty;
+    const GuiProperty* p = m_pProperty.get();
     if (p->parent) p->parent->OnMouseWheel(x + p->relX, y + p->relY, up);
 }
 
@@ -212,7 +212,7 @@ void GUI::DispatchButton(int button, int phase, int lx, int ly, GUI* dragging)
 
 GUI* GUI::HitTestAt(int x, int y, int recursive)
 {
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     GuiKernelBase* owner = p->owner;
     if (owner && owner->IsMouseOutside()) return nullptr;
     if (!p->ContainsPoint(x, y)) return nullptr;

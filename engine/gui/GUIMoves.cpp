@@ -24,7 +24,7 @@ void GUI::ClearMoves() { m_pProperty->moves.clear(); }
 
 int GUI::GetMoveTarget(plat::POINT* out) const
 {
-    const GuiProperty* p = m_pProperty;
+    const GuiProperty* p = m_pProperty.get();
     if (out) {
         plat::POINT target{p->relX, p->relY};
         for (const MoveStep& step : p->moves) {
@@ -40,7 +40,7 @@ int GUI::IsMoving() const { return (m_pProperty->flags & GF_ACTIVE) && !m_pPrope
 
 void GUI::QueueMoveSteps(int x, int y, int steps, int append, int kind)
 {
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     plat::POINT start{p->relX, p->relY};
     if (append) {
         GetMoveTarget(&start);
@@ -119,7 +119,7 @@ int GUI::MoveToDecel(int x, int y, int steps, int append)
 
 int GUI::PlayAnimation(int loops, int step, int mute)
 {
-    AnimationPlayer* player = m_pProperty->player;
+    AnimationPlayer* player = m_pProperty->player.get();
     if (!player) return 0;
     if (mute == 0) mute = IsSoundMuted();
     return player->Play(loops, step, mute);
@@ -127,25 +127,25 @@ int GUI::PlayAnimation(int loops, int step, int mute)
 
 int GUI::PlayAnimationFromStart(int loops, int step, int mute)
 {
-    AnimationPlayer* player = m_pProperty->player;
+    AnimationPlayer* player = m_pProperty->player.get();
     return player ? player->PlayFromStart(loops, step, mute) : 0;
 }
 
 int GUI::StopAnimation()
 {
-    AnimationPlayer* player = m_pProperty->player;
+    AnimationPlayer* player = m_pProperty->player.get();
     return player ? player->Stop() : 0;
 }
 
 int GUI::SeekFrame(int index, int mute, int force)
 {
-    AnimationPlayer* player = m_pProperty->player;
+    AnimationPlayer* player = m_pProperty->player.get();
     return player ? player->Seek(index, mute, force) : 0;
 }
 
 int GUI::SetAlpha(int alpha, int mode, int index)
 {
-    AnimationPlayer* player = m_pProperty->player;
+    AnimationPlayer* player = m_pProperty->player.get();
     if (!player) return 0;
     player->SetAlpha(alpha, mode, index);
     m_pProperty->state |= GS_DIRTY;
@@ -156,7 +156,7 @@ int GUI::SetAlpha(int alpha, int mode, int index)
 
 int GUI::Update(float)
 {
-    GuiProperty* p = m_pProperty;
+    GuiProperty* p = m_pProperty.get();
     if (p->player && p->player->GetRemaining() != 0) {
         p->player->Tick(IsSoundMuted());
         if (p->player && p->player->GetRemaining() == 0) OnAnimationFinished();
@@ -173,8 +173,8 @@ int GUI::Update(float)
 
 int GUI::Draw(int x, int y, int w, int h)
 {
-    GuiProperty* p = m_pProperty;
-    AnimationPlayer* player = p->player;
+    GuiProperty* p = m_pProperty.get();
+    AnimationPlayer* player = p->player.get();
     const PlayerFrame* frame = player ? player->CurrentFrame() : nullptr;
     if (!frame) return 1;
     plat::RECT area;

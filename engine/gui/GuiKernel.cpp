@@ -112,7 +112,6 @@ int DestroyAllKernels()
 
 GuiKernel::GuiKernel(BaseWnd* callbacks) : m_pCallbacks(callbacks)
 {
-    plat::InitializeCriticalSection(&m_renderLock);
 }
 
 GuiKernel::~GuiKernel()
@@ -122,7 +121,7 @@ GuiKernel::~GuiKernel()
         // Other threads reach controls under the render lock (the media
         // client's video textures), so the tree goes while it is held and
         // before the lock itself.
-        plat::ScopedCriticalSection lock(&m_renderLock);
+        plat::ScopedCriticalSection lock(m_renderLock);
         GuiProperty* p = GetProperty();
         p->DeletePending();
         p->ClearChildren();
@@ -131,13 +130,11 @@ GuiKernel::~GuiKernel()
         holder = nullptr;
     m_pHover = m_pHintTarget = m_pDragging = nullptr;
     m_pCapture[0] = m_pCapture[1] = m_pCapture[2] = nullptr;
-    if (m_pPainter)
-        DestroyPainter(&m_pPainter);
+    m_pPainter.reset();
     if (m_endEvent)
         plat::CloseHandle(m_endEvent);
     if (m_loopThread)
         plat::CloseHandle(m_loopThread);
-    plat::DeleteCriticalSection(&m_renderLock);
 }
 
 plat::HWND GuiKernel::CreateNativeWindow(const char* title, int w, int h, int flags, plat::HWND parentHwnd)
@@ -203,7 +200,7 @@ plat::HWND GuiKernel::CreateNativeWindow(const char* title, int w, int h, int fl
         return nullptr;
     }
     plat::SetCursor(info.cursor);
-    m_pPainter = CreatePainter(hwnd, w, h);
+    m_pPainter.reset(CreatePainter(hwnd, w, h));
     if (!m_pPainter) {
         LogPrintf(LOG_INFO, "Can't create painter of window %s!", title);
         // Not entered in the map yet, so the window goes quietly.
@@ -258,7 +255,7 @@ plat::DWORD FrameThreadProc(void* param)
 
 void GuiKernel::DrawFrame(std::uint32_t background)
 {
-    plat::ScopedCriticalSection lock(&m_renderLock);
+    plat::ScopedCriticalSection lock(m_renderLock);
     m_pPainter->BeginScene(0);
     if (background)
         m_pPainter->Clear(background);
@@ -385,8 +382,7 @@ void GuiKernel::FinishDestroy()
         m_loopThread = nullptr;
     }
     LeaveWindowMap();
-    if (m_pPainter)
-        DestroyPainter(&m_pPainter);
+    m_pPainter.reset();
     delete this;
 }
 
@@ -498,7 +494,7 @@ void GuiKernel::OnSized(int w, int h)
     if (!m_pPainter)
         return;
     {
-        plat::ScopedCriticalSection lock(&m_renderLock);
+        plat::ScopedCriticalSection lock(m_renderLock);
         m_resizePainting = 1;
         if (m_pPainter->Resize(w, h)) {
             m_pPainter->BeginScene(0);

@@ -15,11 +15,11 @@
 #include <cstdint>
 
 #include "engine/gui/GuiKernelBase.h"
+#include "engine/render/Painter.h"
 #include "platform/Threads.h"
 #include "platform/Types.h"
 
 class BaseWnd;
-class Painter;
 
 // Window flags of GuiKernel::CreateNativeWindow.
 enum : int {
@@ -84,7 +84,7 @@ public:
     GUI* SetPopupControl(GUI* control);
 
     // --- GuiKernelBase -----------------------------------------------------
-    Painter* GetPainter() const override { return m_pPainter; }
+    Painter* GetPainter() const override { return m_pPainter.get(); }
     plat::HWND GetWindowHandle() const override { return m_hWnd; }
     const MouseMessage& GetMouseMessage() const override { return m_mouseMessage; }
     int GetMouseX() const override { return m_mouseX; }
@@ -116,7 +116,7 @@ public:
     BaseWnd* GetCallbacks() const { return m_pCallbacks; }
     // Held while a frame is drawn and during the repaint after a resize;
     // code on other threads that touches what is drawn takes it too.
-    plat::CRITICAL_SECTION* GetRenderLock() { return &m_renderLock; }
+    plat::CRITICAL_SECTION* GetRenderLock() { return m_renderLock.Get(); }
 
     // --- message handlers --------------------------------------------------
     void OnMouseMessage(plat::UINT msg, plat::WPARAM wparam, plat::LPARAM lparam);
@@ -146,7 +146,7 @@ private:
     void DrawFrame(std::uint32_t background);
 
     BaseWnd* m_pCallbacks;
-    Painter* m_pPainter = nullptr;
+    PainterPtr m_pPainter;
     plat::HWND m_hWnd = nullptr;
     GUI* m_roles[ROLE_COUNT] = {};
     GUI* m_pHintTarget = nullptr;
@@ -168,7 +168,7 @@ private:
     plat::HANDLE m_loopThread = nullptr;
     std::atomic<int> m_running{0};
     int m_resizePainting = 0;
-    plat::CRITICAL_SECTION m_renderLock;
+    plat::CriticalSection m_renderLock;
 
     std::atomic<plat::DWORD> m_loopThreadId{0}; // while the loop runs
     bool m_destroyPending = false;

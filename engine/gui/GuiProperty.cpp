@@ -13,8 +13,7 @@ GuiProperty::~GuiProperty()
     DeletePending();
     ClearChildren();
     moves.clear();
-    delete player;
-    player = nullptr;
+    player.reset();
 }
 
 void GuiProperty::ClearChildren()

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "platform/Types.h"
@@ -82,7 +83,6 @@ public:
 
     std::deque<GUI*> children;  // z order: first bottom, last top
     GuiKernelBase* owner = nullptr;
-    void* classData = nullptr;  // the derived class's own data
     std::uint8_t flags = GF_VISIBLE | GF_ACTIVE | GF_ENABLED;
     std::uint8_t state = 0;
     int relX = 0;
@@ -102,7 +102,7 @@ public:
     GUI* parent = nullptr;
     GUI* receiver = nullptr;          // null: events go to the parent
     std::deque<MoveStep> moves;
-    AnimationPlayer* player = nullptr;
+    std::unique_ptr<AnimationPlayer> player;
 
     GUI* self = nullptr;              // the control that owns this block
 };

@@ -49,21 +49,9 @@ bool KeyHeld(int vk)
 
 KV_DEFINE_RUNTIME_CLASS(uiEditCtrl, GUI);
 
-uiEditCtrl::uiEditCtrl()
-{
-    GetProperty()->classData = new Data;
-}
+uiEditCtrl::uiEditCtrl() = default;
+uiEditCtrl::~uiEditCtrl() = default;
 
-uiEditCtrl::~uiEditCtrl()
-{
-    delete D();
-    GetProperty()->classData = nullptr;
-}
-
-uiEditCtrl::Data* uiEditCtrl::D() const
-{
-    return static_cast<Data*>(GetProperty()->classData);
-}
 
 int uiEditCtrl::SetReadOnly(int on)
 {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/gui/ControlKit.h"
 #include "engine/gui/GUI.h"
 
 class uiEditCtrl : public GUI {
@@ -72,11 +73,13 @@ public:
 
 private:
     struct Data;
-    Data* D() const;
+    Data* D() const { return m_data.get(); }
     void EnsureFont();
     int WidthBefore(int index) const;
     int WidthThrough(int index) const;
     int IndexAt(int localX) const;
     void ShowCaretNextFrame();
     void TypeCode(int code);
+
+    ControlData<Data> m_data;
 };

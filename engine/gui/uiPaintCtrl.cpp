@@ -14,7 +14,6 @@
 
 PaintSurface::PaintSurface()
 {
-    plat::InitializeCriticalSection(&m_lock);
     plat::HDC screen = plat::GetDC(nullptr);
     m_hDC = plat::CreateCompatibleDC(screen);
     plat::ReleaseDC(nullptr, screen);
@@ -29,11 +28,10 @@ PaintSurface::PaintSurface()
 PaintSurface::~PaintSurface()
 {
     {
-        plat::ScopedCriticalSection hold(&m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         for (int texture : m_retired) ReleaseTexture(texture);
         m_retired.clear();
     }
-    plat::DeleteCriticalSection(&m_lock);
     DeleteBitmap();
     if (m_hDC) plat::DeleteDC(m_hDC);
     if (m_nTexture) ReleaseTexture(m_nTexture);
@@ -58,7 +56,7 @@ int PaintSurface::Resize(int w, int h)
     if (texture <= 0) return 0;
     if (m_nTexture) {
         CopyTexture(texture, 0, 0, m_nTexture, 0, 0, m_nWidth, m_nHeight);
-        plat::ScopedCriticalSection hold(&m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         m_retired.push_back(m_nTexture);
         if (m_retired.size() > 1) {
             ReleaseTexture(m_retired.front());
@@ -98,7 +96,7 @@ int PaintSurface::Resize(int w, int h)
 
 int PaintSurface::GetRetiredCount()
 {
-    plat::ScopedCriticalSection hold(&m_lock);
+    plat::ScopedCriticalSection hold(m_lock);
     return static_cast<int>(m_retired.size());
 }
 
@@ -135,14 +133,13 @@ uiPaintCtrl::~uiPaintCtrl()
 
 void uiPaintCtrl::DestroySurface()
 {
-    delete m_pSurface;
-    m_pSurface = nullptr;
+    m_pSurface.reset();
     m_region = TextureRegion{0, 0, 0, 0, 0, 0};
 }
 
 int uiPaintCtrl::OnInitialize(int w, int h)
 {
-    m_pSurface = new PaintSurface;
+    m_pSurface = std::make_unique<PaintSurface>();
     if (!m_pSurface->Resize(w, h)) {
         DestroySurface();
         return 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 #include "engine/gui/GUI.h"
 #include "engine/render/Texture.h"
@@ -51,7 +52,7 @@ private:
     int m_nRowBytes = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    plat::CRITICAL_SECTION m_lock;     // guards m_retired
+    plat::CriticalSection m_lock;     // guards m_retired
     std::deque<int> m_retired;
 };
 
@@ -73,13 +74,13 @@ public:
     // other one opaque; shows the whole texture at alpha; 1.
     int EndDraw(uint32_t keyColour, int alpha);
 
-    PaintSurface* GetSurface() const { return m_pSurface; }
+    PaintSurface* GetSurface() const { return m_pSurface.get(); }
     const TextureRegion& GetRegion() const { return m_region; }
 
 private:
     void SetWholeRegion(int alpha);
     void DestroySurface();
 
-    PaintSurface* m_pSurface = nullptr; // owned
+    std::unique_ptr<PaintSurface> m_pSurface; // from OnInitialize until a resize fails
     TextureRegion m_region{0, 0, 0, 0, 0, 0};
 };

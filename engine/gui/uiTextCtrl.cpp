@@ -41,21 +41,9 @@ int AlignOffset(int align, int span, int extent)
 
 KV_DEFINE_RUNTIME_CLASS(uiTextCtrl, GUI);
 
-uiTextCtrl::uiTextCtrl()
-{
-    GetProperty()->classData = new Data;
-}
+uiTextCtrl::uiTextCtrl() = default;
+uiTextCtrl::~uiTextCtrl() = default;
 
-uiTextCtrl::~uiTextCtrl()
-{
-    delete D();
-    GetProperty()->classData = nullptr;
-}
-
-uiTextCtrl::Data* uiTextCtrl::D() const
-{
-    return static_cast<Data*>(GetProperty()->classData);
-}
 
 int uiTextCtrl::SetText(const char* text, int charCount)
 {

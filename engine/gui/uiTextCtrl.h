@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/gui/ControlKit.h"
 #include "engine/gui/GUI.h"
 
 class uiTextCtrl : public GUI {
@@ -44,6 +45,8 @@ public:
 
 private:
     struct Data;
-    Data* D() const;
+    Data* D() const { return m_data.get(); }
     void Measure();
+
+    ControlData<Data> m_data;
 };

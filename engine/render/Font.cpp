@@ -183,14 +183,12 @@ int XFontFitChars(int handle, const char* text, int width, int* count, int* over
 XFont::XFont() : m_glyphs(new std::atomic<GlyphImage*>[kGlyphCount])
 {
     for (int i = 0; i < kGlyphCount; ++i) m_glyphs[i].store(nullptr, std::memory_order_relaxed);
-    plat::InitializeCriticalSection(&m_glyphLock);
 }
 
 XFont::~XFont()
 {
     for (int i = 0; i < kGlyphCount; ++i) delete m_glyphs[i].load(std::memory_order_relaxed);
     delete[] m_glyphs;
-    plat::DeleteCriticalSection(&m_glyphLock);
 }
 
 int XFont::Create(plat::HDC hdc, const plat::LOGFONTA* desc, unsigned flags)
@@ -304,7 +302,7 @@ bool XFont::MakeGlyph(unsigned code, GlyphImage* out)
 void XFont::RasterizeGlyph(unsigned code)
 {
     if (code >= unsigned(kGlyphCount)) return;
-    plat::ScopedCriticalSection lock(&m_glyphLock);
+    plat::ScopedCriticalSection lock(m_glyphLock);
     if (m_glyphs[code].load(std::memory_order_acquire)) return;
     auto* glyph = new (std::nothrow) GlyphImage;
     if (!glyph) return;

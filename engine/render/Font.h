@@ -134,12 +134,12 @@ private:
     uint32_t m_backColour = 0;
     std::unique_ptr<XGlyphSource> m_source;
     std::vector<uint8_t> m_scratch;
-    plat::CRITICAL_SECTION m_glyphLock;
+    plat::CriticalSection m_glyphLock;
 };
 
 // Handle functions: a handle that is 0, beyond the pool or empty answers 0.
-int CreateXFont(const char* faceName, int height, unsigned flags, int reserved);
-int CreateXFontIndirect(const plat::LOGFONTA* desc, unsigned flags, int reserved);
+[[nodiscard]] int CreateXFont(const char* faceName, int height, unsigned flags, int reserved);
+[[nodiscard]] int CreateXFontIndirect(const plat::LOGFONTA* desc, unsigned flags, int reserved);
 int ReleaseXFont(int handle);
 // The font of a handle, or null.
 XFont* GetXFont(int handle);

@@ -5,11 +5,10 @@
 
 #include "engine/core/Log.h"
 
-HandlePool::HandlePool() { plat::InitializeCriticalSection(&m_lock); }
+HandlePool::HandlePool() = default;
 
 HandlePool::~HandlePool()
 {
-    plat::DeleteCriticalSection(&m_lock);
     delete[] m_ppObjects;
     delete[] m_pFlags;
 }
@@ -24,7 +23,7 @@ int HandlePool::Init(int capacity)
         delete[] flags;
         return 0;
     }
-    plat::ScopedCriticalSection hold(&m_lock);
+    plat::ScopedCriticalSection hold(m_lock);
     m_ppObjects = objects;
     m_pFlags = flags;
     m_nCapacity = capacity;
@@ -35,7 +34,7 @@ int HandlePool::Init(int capacity)
 
 int HandlePool::Add(void* object)
 {
-    plat::ScopedCriticalSection hold(&m_lock);
+    plat::ScopedCriticalSection hold(m_lock);
     if (!object || m_nCount >= m_nCapacity - 1) return -1;
     for (;;) {
         int slot = m_nHint;
@@ -51,7 +50,7 @@ int HandlePool::Add(void* object)
 
 int HandlePool::Remove(int handle)
 {
-    plat::ScopedCriticalSection hold(&m_lock);
+    plat::ScopedCriticalSection hold(m_lock);
     if (handle < 1 || handle >= m_nCapacity || !m_ppObjects[handle]) return 0;
     m_ppObjects[handle] = nullptr;
     m_pFlags[handle] = 0;

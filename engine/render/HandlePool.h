@@ -37,7 +37,7 @@ public:
     uint8_t* Flag(int handle);
 
 private:
-    plat::CRITICAL_SECTION m_lock;
+    plat::CriticalSection m_lock;
     void** m_ppObjects = nullptr;
     uint8_t* m_pFlags = nullptr;
     int m_nCapacity = 0;

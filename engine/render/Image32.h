@@ -110,4 +110,4 @@ private:
 };
 
 // An image, or null where the constructor would throw.
-Image32* NewImage32(int width, int height, uint32_t fillColour);
+[[nodiscard]] Image32* NewImage32(int width, int height, uint32_t fillColour);

@@ -16,15 +16,15 @@ namespace VCE {
 struct PNGError {};
 } // namespace VCE
 
-Image32* LoadVgfImage(const void* data, unsigned size);
-Image32* LoadBmpImage(const void* data, unsigned size);
-Image32* LoadPngImage(const void* data, unsigned size);
-Image32* LoadJpegImage(const void* data, unsigned size);
-Image32* LoadTgaImage(const void* data, unsigned size);
+[[nodiscard]] Image32* LoadVgfImage(const void* data, unsigned size);
+[[nodiscard]] Image32* LoadBmpImage(const void* data, unsigned size);
+[[nodiscard]] Image32* LoadPngImage(const void* data, unsigned size);
+[[nodiscard]] Image32* LoadJpegImage(const void* data, unsigned size);
+[[nodiscard]] Image32* LoadTgaImage(const void* data, unsigned size);
 
 // The image decoder for a block, chosen by its first bytes (VGF, PNG, JPEG,
 // BMP, uncompressed true-colour TGA); null for any other start.
-Image32* LoadImageByType(const void* data, unsigned size);
+[[nodiscard]] Image32* LoadImageByType(const void* data, unsigned size);
 
 // Stream writers of width x height pixels at the given row pitch (pixels).
 int WriteBmpFile(FILE* stream, const uint32_t* pixels, int pitch, int width, int height);

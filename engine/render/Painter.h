@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/Types.h"
 
@@ -108,6 +109,12 @@ private:
 };
 
 // A new painter set up with Init, or null (the object deleted).
-Painter* CreatePainter(plat::HWND hwnd, int w, int h);
+[[nodiscard]] Painter* CreatePainter(plat::HWND hwnd, int w, int h);
 // Shutdown, delete, *painter = null.
 void DestroyPainter(Painter** painter);
+
+// The owner of a painter made by CreatePainter: DestroyPainter when it goes.
+struct PainterDeleter {
+    void operator()(Painter* painter) const { DestroyPainter(&painter); }
+};
+using PainterPtr = std::unique_ptr<Painter, PainterDeleter>;

@@ -14,10 +14,10 @@ struct TextureRegion {
     uint8_t alpha; // 0 invisible, 255 opaque
 };
 
-int CreateTexture(int width, int height, uint32_t fillColour);
+[[nodiscard]] int CreateTexture(int width, int height, uint32_t fillColour);
 // size 0: pathOrData is a path read through the file layer; otherwise the
 // file's bytes. The decoder is chosen by the first bytes.
-int LoadTexture(const void* pathOrData, unsigned size);
+[[nodiscard]] int LoadTexture(const void* pathOrData, unsigned size);
 int ReleaseTexture(int handle);
 // The image of a texture, or null.
 Image32* GetTextureImage(int handle);

@@ -151,9 +151,9 @@ ResourceManager* GetResourceManager();
 void DestroyResourceManager();
 
 // Plain functions over GetResourceManager(); each answers 0 without one.
-int LoadResourceList(const void* source, unsigned size, const char* packPassword, int loaded);
-int LoadResourceFromFile(int kind, const char* name, const void* fileOrData, unsigned size);
-int LoadAllPendingResources(ProgressWindow window, unsigned message, int loadAll);
+[[nodiscard]] int LoadResourceList(const void* source, unsigned size, const char* packPassword, int loaded);
+[[nodiscard]] int LoadResourceFromFile(int kind, const char* name, const void* fileOrData, unsigned size);
+[[nodiscard]] int LoadAllPendingResources(ProgressWindow window, unsigned message, int loadAll);
 ResourceObject GetResource(int kind, const char* name);
 IAnimation* GetAnimation(const char* name);
 int RemoveResource(int kind, const char* name);

@@ -22,7 +22,7 @@ int ShutdownSound();
 
 // fileOrData is a file path when size is 0, else a block of size bytes
 // (the library keeps its own copy). A sample, or 0.
-SoundHandle LoadSoundEffect(const void* fileOrData, std::uint32_t size);
+[[nodiscard]] SoundHandle LoadSoundEffect(const void* fileOrData, std::uint32_t size);
 void FreeSoundEffect(SoundHandle sample);
 
 // Plays the sample from its start on one of its channels; the channel or 0.
@@ -35,7 +35,7 @@ SoundHandle PlaySoundEffectEx(SoundHandle sample, int volume, int pan, float rat
 // fileOrData as for LoadSoundEffect. A stream from a file keeps the file's
 // bytes until FreeSoundStream; a stream from a caller's block reads that
 // block for as long as it lives. The stream or 0.
-SoundHandle CreateSoundStream(const void* fileOrData, std::uint32_t size);
+[[nodiscard]] SoundHandle CreateSoundStream(const void* fileOrData, std::uint32_t size);
 
 // The library's answer; 0 without a library.
 int FreeSoundStream(SoundHandle stream);

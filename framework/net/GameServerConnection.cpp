@@ -107,7 +107,7 @@ int GameServerConnection::Connect(int port, const char* host)
 
 size_t GameServerConnection::FreePacketBuffers()
 {
-    std::lock_guard<std::recursive_mutex> pool(m_poolLock);
+    plat::ScopedCriticalSection pool(m_poolLock);
     return m_freePackets.size();
 }
 
@@ -148,7 +148,7 @@ void GameServerConnection::SplitPackets()
             packet->command = command;
             packet->length = static_cast<uint16_t>(length);
             std::memcpy(packet->payload, p + kFrameHeaderSize, length);
-            std::lock_guard<std::recursive_mutex> queue(m_queueLock);
+            plat::ScopedCriticalSection queue(m_queueLock);
             m_receivedPackets.push_back(packet);
         }
         at += length + kFrameHeaderSize;
@@ -159,7 +159,7 @@ void GameServerConnection::SplitPackets()
 PacketBuffer* GameServerConnection::TakePacketBuffer()
 {
     {
-        std::lock_guard<std::recursive_mutex> pool(m_poolLock);
+        plat::ScopedCriticalSection pool(m_poolLock);
         if (!m_freePackets.empty())
         {
             PacketBuffer* p = m_freePackets.front();
@@ -172,21 +172,21 @@ PacketBuffer* GameServerConnection::TakePacketBuffer()
 
 void GameServerConnection::DrainPackets()
 {
-    std::lock_guard<std::recursive_mutex> queue(m_queueLock);
+    plat::ScopedCriticalSection queue(m_queueLock);
     while (!m_receivedPackets.empty())
     {
         PacketBuffer* p = m_receivedPackets.front();
         m_receivedPackets.pop_front();
         DispatchPacket(p->command, p->payload, p->length);
-        std::lock_guard<std::recursive_mutex> pool(m_poolLock);
+        plat::ScopedCriticalSection pool(m_poolLock);
         m_freePackets.push_back(p);
     }
 }
 
 void GameServerConnection::RecyclePackets()
 {
-    std::lock_guard<std::recursive_mutex> queue(m_queueLock);
-    std::lock_guard<std::recursive_mutex> pool(m_poolLock);
+    plat::ScopedCriticalSection queue(m_queueLock);
+    plat::ScopedCriticalSection pool(m_poolLock);
     while (!m_receivedPackets.empty())
     {
         m_freePackets.push_back(m_receivedPackets.front());

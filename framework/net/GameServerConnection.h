@@ -13,10 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 
 #include "framework/net/AesCfbCipher.h"
 #include "framework/net/CommandRecords.h"
+#include "platform/Threads.h"
 #include "platform/netlink/NetLink.h"
 
 // The receive accumulator: it only grows, in whole kilobytes.
@@ -162,8 +162,8 @@ private:
 
     template <typename Write> int SendPacket(uint16_t command, Write&& write);
 
-    std::recursive_mutex m_poolLock;
-    std::recursive_mutex m_queueLock;
+    plat::CriticalSection m_poolLock;  // m_freePackets; taken after m_queueLock
+    plat::CriticalSection m_queueLock; // m_receivedPackets, held while they are dispatched
     std::deque<PacketBuffer*> m_freePackets;
     std::deque<PacketBuffer*> m_receivedPackets;
     NetSocket* m_socket = nullptr;

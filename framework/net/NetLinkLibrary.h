@@ -28,7 +28,7 @@ public:
     // VNLStartup; its result is ignored by the client.
     int Startup();
     // VNLInterface(sink, 0x10001, 0); null without a library.
-    NetSocket* CreateSocket(NetSocketSink* sink) const;
+    [[nodiscard]] NetSocket* CreateSocket(NetSocketSink* sink) const;
 
     // Raises the queued events on the calling thread.
     int DispatchEvents();

@@ -29,9 +29,9 @@ inline constexpr const char* kPacketIvName = "PacketIV";
 // A value that is missing or not exactly its number of hexadecimal digits
 // leaves that part as it was and is logged by its name, never by a value.
 // True when both were read.
-bool LoadPacketKeySettings(const char* iniPath);
+[[nodiscard]] bool LoadPacketKeySettings(const char* iniPath);
 // The same for "Config.ini" in the program's directory.
-bool LoadPacketKeySettingsFromProgramConfig();
+[[nodiscard]] bool LoadPacketKeySettingsFromProgramConfig();
 
 // Reads a hexadecimal text of exactly 2 * size digits into out; answers
 // false (out untouched) for any other text.

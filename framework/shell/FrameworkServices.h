@@ -188,5 +188,11 @@ public:
 // Writes the framework object to out (null when there is none). Answers 0
 // when there is a framework object and non-zero when there is none; there is
 // one only between the framework window's InitFramework and its destruction.
-// Implemented by the framework's start-up; out is never null.
+// out is never null.
 int GetFrameworkServices(FrameworkServices** out);
+
+// Makes services (null: none) what GetFrameworkServices answers; answers the
+// previous one. The framework sets its Framework when it is created and
+// clears it when it goes; a test sets its double (the recording double does
+// so itself for its lifetime).
+FrameworkServices* SetFrameworkServices(FrameworkServices* services);

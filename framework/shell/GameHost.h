@@ -77,5 +77,5 @@ public:
     // framework then runs without a game area). The caller owns the answer
     // until it is attached to the control tree, which then deletes it with
     // the tree; the host may keep a plain pointer to it, never freeing it.
-    virtual std::unique_ptr<GameViewBase> CreateGameArea(int width, int height, GUI* receiver) = 0;
+    [[nodiscard]] virtual std::unique_ptr<GameViewBase> CreateGameArea(int width, int height, GUI* receiver) = 0;
 };

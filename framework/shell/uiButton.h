@@ -28,10 +28,10 @@ public:
     using GUI::FromAnimation;
     // Frames 0 to 3 of the animation, the control as large as it. 1 on
     // success.
-    int FromAnimation(const char* name, const char* resource, GUI* receiver);
+    [[nodiscard]] int FromAnimation(const char* name, const char* resource, GUI* receiver);
     // Frames firstFrame to firstFrame + 3 (one animation holds the looks of
     // several buttons).
-    int FromAnimationAt(const char* name, const char* resource, int firstFrame, GUI* receiver);
+    [[nodiscard]] int FromAnimationAt(const char* name, const char* resource, int firstFrame, GUI* receiver);
 
     // The button's enable, also when called through GUI*: its own enabled
     // flag, shown at once in the matching look without sound. The control
@@ -65,7 +65,7 @@ public:
 
     using GUI::FromAnimation;
     // Frames 0 and 1 of the animation.
-    int FromAnimation(const char* name, const char* resource, GUI* receiver);
+    [[nodiscard]] int FromAnimation(const char* name, const char* resource, GUI* receiver);
 
     // 0 unchecks (silently), 1 checks (with the frame's sound unless the
     // kernel is muted); other values change nothing. Answers the flag.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/gui/ControlKit.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 #include "platform/Gdi.h"
@@ -103,11 +104,10 @@ uiHeaderCell::~uiHeaderCell() = default;
 
 int uiHeaderCell::OnInitialize(int w, int h)
 {
-    auto* caption = new uiOutlineText;
-    if (caption->Create("标题栏内容", w, h, nullptr, 0) != 1 || !AppendChild(caption, 0, 0)) {
-        delete caption;
-        return 1;
-    }
+    auto made = std::make_unique<uiOutlineText>();
+    uiOutlineText* caption = made->Create("标题栏内容", w, h, nullptr, 0) == 1 ? AdoptChild(this, std::move(made), 0, 0)
+                                                                              : nullptr;
+    if (!caption) return 1;
     caption->Enable(0);
     m_pCaption = caption;
     caption->SetColors(0xFFFFFFFF, 0xFF010101);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/gui/ControlKit.h"
 #include "engine/gui/TextBuffer.h"
 #include "engine/render/Painter.h"
 
@@ -33,16 +34,9 @@ int CopyCellText(char* dst, const char* text)
 
 uiListCtrl::uiListCtrl()
 {
-    plat::InitializeCriticalSection(&m_lock);
 }
 
-uiListCtrl::~uiListCtrl()
-{
-    for (ListRow* row : m_rows) delete row;
-    m_rows.clear();
-    m_pool.clear();
-    plat::DeleteCriticalSection(&m_lock);
-}
+uiListCtrl::~uiListCtrl() = default;
 
 // [columns] -------------------------------------------------------------------
 
@@ -50,13 +44,14 @@ int uiListCtrl::AddColumn(const ListColumnDesc& desc)
 {
     if (!m_rows.empty()) return -1;
     GUI* header = desc.header;
-    if (!header) {
-        header = new GUI;
-        header->Create("LISTHEADITEM", m_nDefaultWidth, 18, nullptr, 0);
-    }
-    if (!AppendChild(header, 0, 0)) {
-        if (!desc.header) delete header;
-        return -1;
+    if (header) {
+        // The caller's header: the caller keeps it when it is refused.
+        if (!AppendChild(header, 0, 0)) return -1;
+    } else {
+        auto plain = std::make_unique<GUI>();
+        plain->Create("LISTHEADITEM", m_nDefaultWidth, 18, nullptr, 0);
+        header = AdoptChild(this, std::move(plain), 0, 0);
+        if (!header) return -1;
     }
     header->SetDraggable(1);
     m_nHeaderHeight = std::max(m_nHeaderHeight, header->GetHeight());
@@ -71,8 +66,8 @@ int uiListCtrl::RemoveColumns(int index)
         RemoveChild(m_columns[i].header, 1);
         m_columns.erase(m_columns.begin() + static_cast<long>(i));
         // Rows keep one cell per column.
-        plat::ScopedCriticalSection hold(&m_lock);
-        for (ListRow* row : m_rows)
+        plat::ScopedCriticalSection hold(m_lock);
+        for (const auto& row : m_rows)
             if (i < row->cells.size()) row->cells.erase(row->cells.begin() + static_cast<long>(i));
     };
     if (index == -1) {
@@ -148,12 +143,17 @@ void uiListCtrl::UpdateContentHeight()
     m_nContentHeight = GetRowCount() * m_nRowHeight;
 }
 
-ListRow* uiListCtrl::TakeRow()
+std::unique_ptr<ListRow> uiListCtrl::TakeRow()
 {
-    if (m_pool.empty()) return new ListRow;
-    ListRow* row = m_pool.back().release();
+    if (m_pool.empty()) return std::make_unique<ListRow>();
+    std::unique_ptr<ListRow> row = std::move(m_pool.back());
     m_pool.pop_back();
     return row;
+}
+
+std::vector<std::unique_ptr<ListRow>>::const_iterator uiListCtrl::FindRow(const ListRow* row) const
+{
+    return std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
 }
 
 ListRow* uiListCtrl::AddRow(const char* text, int atEnd)
@@ -161,14 +161,15 @@ ListRow* uiListCtrl::AddRow(const char* text, int atEnd)
     if (m_columns.empty()) return nullptr;
     ListRow* row;
     {
-        plat::ScopedCriticalSection hold(&m_lock);
-        row = TakeRow();
+        plat::ScopedCriticalSection hold(m_lock);
+        std::unique_ptr<ListRow> taken = TakeRow();
+        row = taken.get();
         row->cells.assign(m_columns.size(), kNewCell);
         CopyCellText(row->cells[0].text, text);
         if (atEnd)
-            m_rows.push_back(row);
+            m_rows.push_back(std::move(taken));
         else
-            m_rows.insert(m_rows.begin(), row);
+            m_rows.insert(m_rows.begin(), std::move(taken));
     }
     UpdateContentHeight();
     Invalidate(nullptr, 0);
@@ -179,11 +180,11 @@ ListRow* uiListCtrl::AddRow(const char* text, int atEnd)
 int uiListCtrl::RemoveRow(ListRow* row)
 {
     {
-        plat::ScopedCriticalSection hold(&m_lock);
-        auto it = std::find(m_rows.begin(), m_rows.end(), row);
+        plat::ScopedCriticalSection hold(m_lock);
+        const auto it = FindRow(row);
         if (it == m_rows.end()) return GetRowCount();
+        m_pool.push_back(std::move(m_rows[static_cast<size_t>(it - m_rows.begin())]));
         m_rows.erase(it);
-        m_pool.emplace_back(row);
         if (m_pSelected == row) m_pSelected = nullptr;
     }
     UpdateContentHeight();
@@ -195,8 +196,8 @@ int uiListCtrl::RemoveRow(ListRow* row)
 int uiListCtrl::Clear()
 {
     {
-        plat::ScopedCriticalSection hold(&m_lock);
-        for (ListRow* row : m_rows) m_pool.emplace_back(row);
+        plat::ScopedCriticalSection hold(m_lock);
+        for (auto& row : m_rows) m_pool.push_back(std::move(row));
         m_rows.clear();
         m_pSelected = nullptr;
     }
@@ -208,12 +209,12 @@ int uiListCtrl::Clear()
 
 int uiListCtrl::HasRow(const ListRow* row) const
 {
-    return row && std::find(m_rows.begin(), m_rows.end(), row) != m_rows.end() ? 1 : 0;
+    return row && FindRow(row) != m_rows.end() ? 1 : 0;
 }
 
 ListRow* uiListCtrl::GetRow(int index) const
 {
-    return index >= 0 && index < GetRowCount() ? m_rows[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetRowCount() ? m_rows[static_cast<size_t>(index)].get() : nullptr;
 }
 
 int uiListCtrl::SetCellText(ListRow* row, int column, const char* text)
@@ -295,9 +296,9 @@ plat::SIZE uiListCtrl::GetContentSize() const
 ListRow* uiListCtrl::RowAt(int localY) const
 {
     int y = m_nHeaderHeight + m_nScrollY;
-    for (ListRow* row : m_rows) {
+    for (const auto& row : m_rows) {
         if (y >= GetHeight()) break;
-        if (localY >= y && localY < y + m_nRowHeight) return row;
+        if (localY >= y && localY < y + m_nRowHeight) return row.get();
         y += m_nRowHeight;
     }
     return nullptr;
@@ -385,9 +386,10 @@ int uiListCtrl::Draw(int x, int y, int w, int h)
     GUI::Draw(x, y, w, h);
     const int right = x + w, bottom = y + h;
     {
-        plat::ScopedCriticalSection hold(&m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         int rowTop = y + m_nHeaderHeight + m_nScrollY;
-        for (ListRow* row : m_rows) {
+        for (const auto& owned : m_rows) {
+            const ListRow* row = owned.get();
             if (rowTop >= bottom) break;
             const int rowBottom = rowTop + m_nRowHeight;
             if (rowBottom > y) {

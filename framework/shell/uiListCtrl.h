@@ -103,14 +103,18 @@ private:
     void Layout();
     void UpdateContentHeight();
     void Notify(int sub, plat::LPARAM lparam);
-    ListRow* TakeRow();
+    std::unique_ptr<ListRow> TakeRow();
+    std::vector<std::unique_ptr<ListRow>>::const_iterator FindRow(const ListRow* row) const;
     int ColumnOf(const GUI* header) const;
 
     int m_nDefaultWidth = 45;
     int m_nHeaderHeight = 18;
     std::vector<Column> m_columns;
-    std::vector<ListRow*> m_rows;                // owned
-    std::vector<std::unique_ptr<ListRow>> m_pool; // released rows
+    // Rows have one owner at a time: the grid's row list while shown, its
+    // pool once removed (kept for reuse); ListRow* handed out observes and is
+    // valid until the row is removed.
+    std::vector<std::unique_ptr<ListRow>> m_rows;
+    std::vector<std::unique_ptr<ListRow>> m_pool;
     int m_nRowHeight = 18;
     int m_nMarginX = 0;
     int m_nMarginY = 0;
@@ -121,5 +125,5 @@ private:
     ListRow* m_pSelected = nullptr;
     uint32_t m_selectBack = 0xFFFF00FF;
     uint32_t m_selectText = 0xFF000000;
-    mutable plat::CRITICAL_SECTION m_lock;
+    mutable plat::CriticalSection m_lock; // m_rows, drawn under the render lock
 };

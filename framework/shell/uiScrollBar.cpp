@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/gui/ControlKit.h"
 #include "engine/resource/Animation.h"
 #include "engine/resource/ResourceManager.h"
 #include "framework/shell/uiButton.h"
@@ -31,12 +32,10 @@ int uiScrollBar::OnInitializeEx(int, int, ResourceBinding*)
     IAnimation* animation = GetAnimation(m_resource.c_str());
     if (!animation || animation->GetFrameCount() < 12) return 0;
     auto part = [&](const char* name, int first, int repeat) -> uiButton* {
-        auto* b = new uiButton;
-        if (b->FromAnimationAt(name, m_resource.c_str(), first, nullptr) != 1 || !AppendChild(b, 0, 0)) {
-            delete b;
-            return nullptr;
-        }
-        b->SetAutoRepeat(repeat);
+        auto made = std::make_unique<uiButton>();
+        if (made->FromAnimationAt(name, m_resource.c_str(), first, nullptr) != 1) return nullptr;
+        uiButton* b = AdoptChild(this, std::move(made), 0, 0);
+        if (b) b->SetAutoRepeat(repeat);
         return b;
     };
     m_pLast = part("SBTN_LAST", 0, 1);
@@ -45,15 +44,15 @@ int uiScrollBar::OnInitializeEx(int, int, ResourceBinding*)
     if (!m_pLast || !m_pMove || !m_pNext) return 0;
     m_pMove->SetDraggable(1);
     if (animation->GetFrameCount() > 12) {
-        auto* back = new GUI;
-        if (back->FromAnimationFrames("SBACK", m_resource.c_str(), 12, 1, 0, 0, nullptr, 0) == 1 &&
-            AppendChild(back, 0, 0)) {
+        auto made = std::make_unique<GUI>();
+        GUI* back = made->FromAnimationFrames("SBACK", m_resource.c_str(), 12, 1, 0, 0, nullptr, 0) == 1
+                        ? AdoptChild(this, std::move(made), 0, 0)
+                        : nullptr;
+        if (back) {
             back->Enable(0);
             back->SetFitToControl(1);
             back->SendToBack();
             m_pBack = back;
-        } else {
-            delete back;
         }
     }
     SetRange(m_nRange, m_nPage, m_nLine);

@@ -33,7 +33,7 @@ public:
     // The bar as thick as the animation's first frame and length long (at
     // least one frame). 0 for an unknown animation; the parts are made when
     // the bar is first attached, which fails for fewer than 12 frames.
-    int Create(const char* name, const ScrollBarParams& params, int length, GUI* receiver);
+    [[nodiscard]] int Create(const char* name, const ScrollBarParams& params, int length, GUI* receiver);
 
     // range <= 0 empties the bar (range, page and line 0); otherwise page
     // is cut to the range (1 when <= 0) and line kept within 1..range. The

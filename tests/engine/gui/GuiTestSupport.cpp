@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/gui/GuiRect.h"
 #include "platform/Types.h"
 
@@ -76,7 +78,7 @@ bool InSubtree(const GUI* control, const GUI* root)
 TestKernel::TestKernel(int w, int h, bool withPainter)
 {
     if (withPainter) m_painter = new RecordingPainter;
-    Create("kernel", w, h, nullptr, 0);
+    EXPECT_EQ(Create("kernel", w, h, nullptr, 0), 1);
     GetProperty()->SetOwnerRecursive(this);
     GetProperty()->state |= GS_INITIALIZED;
     m_roles[ROLE_FOCUS] = this;

@@ -47,7 +47,7 @@ const char* ButtonStateName(int state)
     }
 }
 
-Probe::Probe(Journal* journal, const char* name, int w, int h) : m_journal(journal) { Create(name, w, h, nullptr, 0); }
+Probe::Probe(Journal* journal, const char* name, int w, int h) : m_journal(journal) { EXPECT_EQ(Create(name, w, h, nullptr, 0), 1); }
 
 Probe::~Probe()
 {

@@ -339,7 +339,7 @@ TEST_F(GuiAnimation, fitting_an_initialised_control_goes_through_set_size)
 
     GUI loose;
     EXPECT_EQ(loose.FitToAnimation(), 0) << "not created";
-    loose.Create("loose", 1, 1, nullptr, 0);
+    EXPECT_EQ(loose.Create("loose", 1, 1, nullptr, 0), 1);
     EXPECT_EQ(loose.FitToAnimation(), 0) << "no player";
     EXPECT_EQ(loose.AttachAnimation("guitest.box", 0, 0, 1), 1);
     EXPECT_EQ(loose.GetWidth(), 44) << "taken directly before initialisation";

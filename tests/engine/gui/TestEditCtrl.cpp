@@ -73,7 +73,7 @@ protected:
     void SetUp() override
     {
         ctltest::ResetPlatform();
-        receiver.Create("receiver", 1, 1, nullptr, 0);
+        EXPECT_EQ(receiver.Create("receiver", 1, 1, nullptr, 0), 1);
         edit = new uiEditCtrl;
         // 60 pixels: ten ASCII characters of the default font.
         ASSERT_EQ(edit->Create("edit", 60, 20, &receiver, 0), 1);

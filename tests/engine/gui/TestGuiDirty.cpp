@@ -51,7 +51,7 @@ TEST(GuiRect, intersections_and_unions)
 struct Scene {
     Scene()
     {
-        control.Create("c", 20, 10, nullptr, 0);
+        EXPECT_EQ(control.Create("c", 20, 10, nullptr, 0), 1);
         kernel.AppendChild(&control, 5, 5);
         control.Invalidate(nullptr, 0);
         kernel.DrawTree();
@@ -123,7 +123,7 @@ TEST(GuiDirty, refresh_reports_at_once_and_marks_the_subtree)
 {
     Scene s;
     GUI kid;
-    kid.Create("kid", 4, 4, nullptr, 0);
+    EXPECT_EQ(kid.Create("kid", 4, 4, nullptr, 0), 1);
     s.control.AppendChild(&kid, 1, 1);
     s.kernel.DrawTree();
     s.kernel.Recorder()->dirty.clear();
@@ -142,7 +142,7 @@ TEST(GuiDirty, no_painter_means_nothing_is_reported_or_drawn)
 {
     TestKernel kernel(100, 100, false);
     GUI control;
-    control.Create("c", 10, 10, nullptr, 0);
+    EXPECT_EQ(control.Create("c", 10, 10, nullptr, 0), 1);
     kernel.AppendChild(&control, 0, 0);
     const plat::RECT r{0, 0, 5, 5};
     EXPECT_EQ(control.ClipToPainter(&r, nullptr, 1), 0);

@@ -183,7 +183,7 @@ TEST(GuiMouse, a_notification_reaches_the_parent_in_its_own_coordinates)
 {
     Journal journal;
     Probe parent(&journal, "parent");
-    parent.Create("parent", 100, 100, nullptr, 0);
+    EXPECT_EQ(parent.Create("parent", 100, 100, nullptr, 0), 1);
     Probe* child = Probe::Make(&journal, "child", 10, 10);
     parent.AppendChild(child, 10, 20);
     journal.clear();
@@ -203,11 +203,11 @@ TEST(GuiMouse, messages_outside_the_control_or_without_a_message_are_ignored)
     desk.b->HandleMouse();
     EXPECT_TRUE(desk.journal.empty());
     GUI loose;
-    loose.Create("loose", 10, 10, nullptr, 0);
+    EXPECT_EQ(loose.Create("loose", 10, 10, nullptr, 0), 1);
     EXPECT_EQ(loose.DispatchMouse(), 0);
     TestKernel idle;
     GUI c;
-    c.Create("c", 10, 10, nullptr, 0);
+    EXPECT_EQ(c.Create("c", 10, 10, nullptr, 0), 1);
     idle.AppendChild(&c, 0, 0);
     c.HandleMouse();  // no message yet
     EXPECT_EQ(idle.GetHoverControl(), nullptr);

@@ -49,7 +49,7 @@ TEST(GuiMoves, each_kind_of_move_queues_its_exact_steps)
     };
     for (const Case& c : cases) {
         GUI control;
-        control.Create("c", 1, 1, nullptr, 0);
+        EXPECT_EQ(control.Create("c", 1, 1, nullptr, 0), 1);
         int answer = 0;
         if (c.kind == UNIFORM) answer = control.MoveTo(c.x, c.y, c.steps, 0);
         if (c.kind == ACCEL) answer = control.MoveToAccel(c.x, c.y, c.steps, 0);
@@ -66,7 +66,7 @@ TEST(GuiMoves, each_kind_of_move_queues_its_exact_steps)
 TEST(GuiMoves, zero_or_negative_steps_are_refused_and_the_current_place_queues_only_the_end_step)
 {
     GUI control;
-    control.Create("c", 1, 1, nullptr, 0);
+    EXPECT_EQ(control.Create("c", 1, 1, nullptr, 0), 1);
     control.SetPosition(10, 10);
     EXPECT_EQ(control.MoveTo(50, 50, 0, 0), 0);
     EXPECT_EQ(control.MoveToAccel(50, 50, -2, 0), 0);
@@ -80,7 +80,7 @@ TEST(GuiMoves, zero_or_negative_steps_are_refused_and_the_current_place_queues_o
 TEST(GuiMoves, appending_starts_where_the_queued_steps_end)
 {
     GUI control;
-    control.Create("c", 1, 1, nullptr, 0);
+    EXPECT_EQ(control.Create("c", 1, 1, nullptr, 0), 1);
     ASSERT_EQ(control.MoveTo(10, 0, 2, 0), 1);
     ASSERT_EQ(control.MoveTo(20, 0, 2, 1), 1);
     EXPECT_EQ(Steps(control), "5 5 0 5 5 0");

@@ -202,7 +202,7 @@ TEST(GuiTree, refused_children_change_nothing)
     Probe* inner = Probe::Make(&tree.journal, "inner");
     ASSERT_EQ(a->AppendChild(inner, 0, 0), 1);
     GUI other;
-    other.Create("other", 5, 5, nullptr, 0);
+    EXPECT_EQ(other.Create("other", 5, 5, nullptr, 0), 1);
     Probe* adopted = Probe::Make(&tree.journal, "adopted");
     ASSERT_EQ(other.AppendChild(adopted, 0, 0), 1);
     auto* uncreated = new Probe(&tree.journal, "uncreated");
@@ -275,7 +275,7 @@ TEST(GuiTree, the_first_attachment_initialises_once_with_the_hooks_in_order)
     Journal journal;
     TestKernel kernel;
     GUI holder;
-    holder.Create("holder", 10, 10, nullptr, 0);
+    EXPECT_EQ(holder.Create("holder", 10, 10, nullptr, 0), 1);
     kernel.AppendChild(&holder, 0, 0);
     Probe* p = Probe::Make(&journal, "p", 40, 30);
     Probe* kid = Probe::Make(&journal, "kid", 5, 5);
@@ -402,7 +402,7 @@ TEST(GuiTree, pending_deletions_go_even_when_no_child_is_left)
     int deaths = 0;
     TestKernel kernel;
     GUI panel;
-    panel.Create("panel", 10, 10, nullptr, 0);
+    EXPECT_EQ(panel.Create("panel", 10, 10, nullptr, 0), 1);
     kernel.AppendChild(&panel, 0, 0);
     for (const char* name : {"k0", "k1"}) panel.AppendChild(Probe::Make(nullptr, name, 5, 5, &deaths), 0, 0);
     kernel.Frame();
@@ -462,7 +462,7 @@ TEST(GuiGeometry, hooks_may_change_or_refuse_a_move_or_a_resize)
 {
     Journal journal;
     Probe p(&journal, "p");
-    p.Create("p", 10, 10, nullptr, 0);
+    EXPECT_EQ(p.Create("p", 10, 10, nullptr, 0), 1);
     p.onMoving = [](int* x, int* y) {
         *x += 1;
         *y = 0;
@@ -511,7 +511,7 @@ TEST(GuiGeometry, re_entering_set_position_or_set_size_from_the_hooks_is_refused
     };
     for (const Case& c : cases) {
         Probe p(nullptr, "p");
-        p.Create("p", 5, 5, nullptr, 0);
+        EXPECT_EQ(p.Create("p", 5, 5, nullptr, 0), 1);
         int inner = -1;
         c.arm(p, &inner);
         EXPECT_EQ(c.start(p), 1) << c.what;
@@ -535,9 +535,9 @@ TEST(GuiGeometry, centring_on_the_window_or_a_control)
 {
     TestKernel kernel(640, 480);
     GUI panel;
-    panel.Create("panel", 101, 50, nullptr, 0);
+    EXPECT_EQ(panel.Create("panel", 101, 50, nullptr, 0), 1);
     GUI box;
-    box.Create("box", 20, 10, nullptr, 0);
+    EXPECT_EQ(box.Create("box", 20, 10, nullptr, 0), 1);
     kernel.AppendChild(&panel, 30, 40);
     panel.AppendChild(&box, 0, 0);
     box.CenterOn(nullptr, 0, 0);
@@ -572,7 +572,7 @@ TEST(GuiEvents, events_go_to_the_receiver_else_the_parent_else_nowhere)
 {
     Journal journal;
     Probe parent(&journal, "parent");
-    parent.Create("parent", 10, 10, nullptr, 0);
+    EXPECT_EQ(parent.Create("parent", 10, 10, nullptr, 0), 1);
     Probe receiver(&journal, "receiver");
     receiver.eventAnswer = 5;
     Probe* child = Probe::Make(&journal, "child");

@@ -55,7 +55,7 @@ protected:
     GUI control;
 
 public:
-    GuiNativeWindow() { control.Create("control", 10, 10, nullptr, 0); }
+    GuiNativeWindow() { EXPECT_EQ(control.Create("control", 10, 10, nullptr, 0), 1); }
 };
 
 TEST_F(GuiNativeWindow, closing_posts_the_close_request)

@@ -34,8 +34,9 @@ std::string KeyText(const ControlKey& key)
 
 } // namespace
 
-RecordingFrameworkServices::RecordingFrameworkServices() = default;
-RecordingFrameworkServices::~RecordingFrameworkServices() = default;
+RecordingFrameworkServices::RecordingFrameworkServices() : m_previous(SetFrameworkServices(this)) {}
+
+RecordingFrameworkServices::~RecordingFrameworkServices() { SetFrameworkServices(m_previous); }
 
 void RecordingFrameworkServices::SetOwnUser(std::uint32_t accountNumber, std::uint32_t areaId)
 {

@@ -2,7 +2,9 @@
 // it records what the game sends and sets (game messages, chat and system
 // lines, countdowns, closes, props, notifications, every other call as a
 // journal line) and answers the room mode, the own user and the players as
-// the test sets them. Countdowns run only when the test ticks them.
+// the test sets them. Countdowns run only when the test ticks them. While it
+// lives it is what GetFrameworkServices answers, so game code that fetches
+// its services that way finds the double.
 //
 //     seamtest::RecordingFrameworkServices fw;
 //     fw.SetRoomMode(1);
@@ -181,6 +183,7 @@ private:
     };
     std::vector<KeyedControl> m_controls;
     GameViewBase* m_game = nullptr;
+    FrameworkServices* m_previous; // what GetFrameworkServices answered before
 };
 
 } // namespace seamtest

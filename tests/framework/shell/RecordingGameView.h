@@ -46,6 +46,8 @@ public:
     std::vector<std::string> TakeCalls(const std::string& prefix = "");
 
     // --- GameViewBase ---------------------------------------------------------------
+    using GameViewBase::Reserved1;
+    using GameViewBase::Reserved2;
     int OnGameMessage(std::uint16_t id, const void* data, std::uint16_t length) override;
     int Reserved1(int a, int b, int c, int d) override;
     int OnControlNotify(int code, int wparam, int lparam, ControlKey key) override;

@@ -27,7 +27,7 @@ class ButtonInWindow : public kerneltest::KernelFixture {
 protected:
     ButtonInWindow()
     {
-        receiver.Create("receiver", 1, 1, nullptr, 0);
+        EXPECT_EQ(receiver.Create("receiver", 1, 1, nullptr, 0), 1);
         animations.Add("ctltest.okbutton", {{30, 16}, {30, 16}, {30, 16}, {30, 16}});
         animations.Add("ctltest.okcheck", {{12, 12}, {12, 12}});
     }

@@ -36,7 +36,7 @@ class Buttons : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        receiver.Create("receiver", 1, 1, nullptr, 0);
+        EXPECT_EQ(receiver.Create("receiver", 1, 1, nullptr, 0), 1);
         // Four 20 x 10 looks, then two more for a second button.
         animations.Add("ctltest.button", {{20, 10}, {20, 10}, {20, 10}, {20, 10}, {20, 10}, {20, 10}, {20, 10}, {20, 10}});
         animations.Add("ctltest.check", {{12, 12}, {12, 12}});

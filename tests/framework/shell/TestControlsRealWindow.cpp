@@ -45,7 +45,7 @@ TEST(ControlsRealWindow, typed_chinese_and_ascii_show_in_an_edit_and_a_real_clic
     ctltest::Animations animations;
     animations.Add("ctltest.realbutton", {{40, 20}, {40, 20}, {40, 20}, {40, 20}});
     Receiver receiver;
-    receiver.Create("receiver", 1, 1, nullptr, 0);
+    EXPECT_EQ(receiver.Create("receiver", 1, 1, nullptr, 0), 1);
 
     auto* kernel = new GuiKernel(nullptr);
     plat::HWND hwnd = kernel->CreateNativeWindow("controls window", 220, 120, GWF_POPUP, nullptr);

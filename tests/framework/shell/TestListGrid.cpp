@@ -61,7 +61,7 @@ class ListGrid : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        receiver.Create("receiver", 1, 1, nullptr, 0);
+        EXPECT_EQ(receiver.Create("receiver", 1, 1, nullptr, 0), 1);
         grid = new uiListCtrl;
         ASSERT_EQ(grid->Create("grid", 200, 100, &receiver, 0), 1);
         ASSERT_EQ(kernel.AppendChild(grid, 10, 20), 1);

@@ -224,4 +224,18 @@ TEST(RecordingFramework, switching_to_the_current_layout_group_is_refused)
     EXPECT_EQ(game.TakeCalls(), (std::vector<std::string>{"OnViewSwitched()"}));
 }
 
+TEST(RecordingFramework, while_it_lives_get_framework_services_answers_it)
+{
+    FrameworkServices* found = nullptr;
+    EXPECT_NE(GetFrameworkServices(&found), 0);
+    EXPECT_EQ(found, nullptr);
+    {
+        RecordingFrameworkServices fw;
+        EXPECT_EQ(GetFrameworkServices(&found), 0);
+        EXPECT_EQ(found, &fw);
+    }
+    EXPECT_NE(GetFrameworkServices(&found), 0);
+    EXPECT_EQ(found, nullptr);
+}
+
 } // namespace
