@@ -27,6 +27,12 @@ PackBuilder& PackBuilder::SetComment(std::string comment)
     return *this;
 }
 
+PackBuilder& PackBuilder::SetTime(const std::tm& time)
+{
+    m_time = time;
+    return *this;
+}
+
 PackBuilder& PackBuilder::Add(std::string name, std::string data, PackMethod method)
 {
     m_entries.push_back({std::move(name), std::move(data), method, m_password});
@@ -53,9 +59,13 @@ std::string PackBuilder::Build() const
     bool ok = true;
     for (const PackEntry& e : m_entries) {
         zip_fileinfo info{};
-        std::time_t now = std::time(nullptr);
         std::tm local{};
-        localtime_r(&now, &local);
+        if (m_time) {
+            local = *m_time;
+        } else {
+            std::time_t now = std::time(nullptr);
+            localtime_r(&now, &local);
+        }
         info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
         info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
         info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);

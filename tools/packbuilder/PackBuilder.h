@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ public:
     // The password every entry added afterwards gets (empty: none).
     PackBuilder& SetPassword(std::string password);
     PackBuilder& SetComment(std::string comment);
+    // The date and time written into every entry (tm_year counts from 1900,
+    // tm_mon from 0); without one, the local clock at Build. A fixed time
+    // makes the same entries build to the same bytes.
+    PackBuilder& SetTime(const std::tm& time);
 
     PackBuilder& Add(std::string name, std::string data, PackMethod method = PackMethod::Deflated);
     // An entry with its own password, whatever SetPassword said.
@@ -42,6 +48,7 @@ private:
     std::vector<PackEntry> m_entries;
     std::string m_password;
     std::string m_comment = "kv_packbuilder";
+    std::optional<std::tm> m_time;
 };
 
 // CRC-32 of data (zlib), for tests that check entry CRCs.
