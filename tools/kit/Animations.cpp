@@ -240,7 +240,7 @@ void AddEffectAnimations(Kit& kit, const Captions& captions)
 
     // The clock's last five seconds: the number pulses red.
     for (int n = 1; n <= 5; ++n) {
-        kit.Strip("game", "clockblink" + std::to_string(n), 6, 44, 44, [n](cairo_t* cr, int i, int w, int h) {
+        kit.Strip("game", std::string("clockblink") + std::to_string(n), 6, 44, 44, [n](cairo_t* cr, int i, int w, int h) {
             const double t = T(i, 6);
             cairo_arc(cr, w / 2.0, h / 2.0, 20, 0, 2 * M_PI);
             SetColour(cr, Hex(0xFFF0E8, 0.95));
@@ -500,7 +500,7 @@ void AddPropIcons(Kit& kit)
     auto icon = [&kit](int id, const std::function<void(cairo_t*)>& draw) {
         Canvas c(32, 32);
         draw(c.cr());
-        kit.AddFile("Res\\Items\\" + std::to_string(id) + ".png", c.Png());
+        kit.AddFile(std::string("Res\\Items\\") + std::to_string(id) + ".png", c.Png());
     };
     icon(50, [](cairo_t* cr) { Rose(cr, 16, 11, 0.52); });
     icon(51, [](cairo_t* cr) { Diamond(cr, 16, 16, 0.68); });

@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace kvkit {
@@ -211,7 +212,9 @@ void AddFaces(Kit& kit)
     for (int i = 0; i < 96; ++i) {
         Canvas face(kFace, kFace);
         DrawFace(face.cr(), i);
-        kit.AddTexture("Emotion", "e" + std::to_string(i), face);
+        char name[16];
+        std::snprintf(name, sizeof name, "e%d", i);
+        kit.AddTexture("Emotion", name, face);
         kit.AddPackEntry("Emotion.Ani", std::to_string(i) + ".gif", GifBytes(face, page));
     }
 }

@@ -111,7 +111,7 @@ std::vector<InventoryItem> ParseInventory(const std::string& text, std::vector<s
             ok = false;
         }
         if (!ok) {
-            errors.push_back("line " + std::to_string(number) + ": cannot read '" + line + "'");
+            errors.push_back(std::string("line ") + std::to_string(number) + ": cannot read '" + line + "'");
             continue;
         }
         for (const std::string& name : names) {

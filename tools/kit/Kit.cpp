@@ -36,7 +36,7 @@ std::tm KitTime()
 std::string AnimationScript(const std::vector<Frame>& frames, int w, int h)
 {
     std::string out = "<?xml version=\"1.0\"?>\n<animation";
-    if (w > 0 && h > 0) out += " size=\"" + std::to_string(w) + "," + std::to_string(h) + "\"";
+    if (w > 0 && h > 0) out += std::string(" size=\"") + std::to_string(w) + std::string(",") + std::to_string(h) + "\"";
     out += ">\n";
     char line[512];
     for (const Frame& f : frames) {
@@ -229,7 +229,7 @@ std::vector<std::string> Kit::Check(const std::vector<InventoryItem>& inventory)
             const Canvas* t = FindTexture(item.name);
             if (!t) fail(item, "missing");
             else if (t->w() < item.width || t->h() < item.height)
-                fail(item, "only " + std::to_string(t->w()) + "x" + std::to_string(t->h()));
+                fail(item, std::string("only ") + std::to_string(t->w()) + std::string("x") + std::to_string(t->h()));
             break;
         }
         case ItemKind::Animation: {
@@ -239,11 +239,11 @@ std::vector<std::string> Kit::Check(const std::vector<InventoryItem>& inventory)
                 break;
             }
             if (static_cast<int>(a->frames.size()) < item.frames)
-                fail(item, "only " + std::to_string(a->frames.size()) + " frames");
+                fail(item, std::string("only ") + std::to_string(a->frames.size()) + " frames");
             const int w = a->w ? a->w : (a->frames.empty() ? 0 : a->frames[0].w);
             const int h = a->h ? a->h : (a->frames.empty() ? 0 : a->frames[0].h);
             if (w < item.width || h < item.height)
-                fail(item, "only " + std::to_string(w) + "x" + std::to_string(h));
+                fail(item, std::string("only ") + std::to_string(w) + std::string("x") + std::to_string(h));
             break;
         }
         case ItemKind::Effect:

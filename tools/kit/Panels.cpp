@@ -147,7 +147,7 @@ void AddPanels(Kit& kit, const Captions& captions)
         cairo_line_to(cr, w - 20, 96.5);
         cairo_stroke(cr);
         const int xs[5] = {45, 145, 210, 275, 385};
-        for (int i = 0; i < 5; ++i) DrawText(cr, Cap(captions, "game.endback." + std::to_string(i)), xs[i], 115, Align::Left, label);
+        for (int i = 0; i < 5; ++i) DrawText(cr, Cap(captions, std::string("game.endback.") + std::to_string(i)), xs[i], 115, Align::Left, label);
         for (int r = 0; r < 4; ++r) {
             cairo_rectangle(cr, 24, 121 + 20 * r, w - 48, 19);
             SetColour(cr, Rgb{1, 1, 1, r % 2 ? 0.04 : 0.09});
@@ -348,11 +348,11 @@ void AddSigns(Kit& kit, const Captions& captions)
         Badge(cr, w, h, Hex(0xD8A818), Cap(captions, "game.mjsign"), 13);
     });
     kit.Strip("game", "roarsign", 2, 48, 22, [&](cairo_t* cr, int i, int w, int h) {
-        Badge(cr, w, h, i ? Hex(0x707A88) : Hex(0xC8302E), Cap(captions, "game.roarsign." + std::to_string(i)), 13);
+        Badge(cr, w, h, i ? Hex(0x707A88) : Hex(0xC8302E), Cap(captions, std::string("game.roarsign.") + std::to_string(i)), 13);
     });
     const std::uint32_t places[4] = {0xE0A020, 0x9AA8B8, 0xB07040, 0x6A6A6A};
     kit.Strip("game", "cardoutsign", 4, 48, 24, [&](cairo_t* cr, int i, int w, int h) {
-        Badge(cr, w, h, Hex(places[i]), Cap(captions, "game.cardoutsign." + std::to_string(i)), 14);
+        Badge(cr, w, h, Hex(places[i]), Cap(captions, std::string("game.cardoutsign.") + std::to_string(i)), 14);
     });
     kit.Strip("game", "endsigntop", 2, 240, 56, [&](cairo_t* cr, int i, int w, int h) {
         const Rgb colour = i ? Hex(0xC82020) : Hex(0x3A5A80);
@@ -375,7 +375,7 @@ void AddSigns(Kit& kit, const Captions& captions)
         Panel(cr, 18, 4, w - 36, h - 8, 8, colour, 2);
         TextStyle t = Style(30, i ? 0xFFE060 : 0xE0ECFF, true, i ? 0x601000 : 0x102040, 1);
         t.outlineWidth = 4;
-        DrawTextIn(cr, Cap(captions, "game.endsigntop." + std::to_string(i)), 0, 0, w, h, t);
+        DrawTextIn(cr, Cap(captions, std::string("game.endsigntop.") + std::to_string(i)), 0, 0, w, h, t);
     });
     kit.Strip("game", "checkbutton", 2, 16, 16, [](cairo_t* cr, int i, int w, int h) {
         if (i == 0) {

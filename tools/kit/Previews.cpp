@@ -247,7 +247,7 @@ void WritePreviews(const Kit& kit, const std::string& dir)
     std::unique_ptr<Canvas> facesBoard = Board(10 * 44, 10 * 44, 0xFBF7EC);
     Canvas& faces = *facesBoard;
     for (int i = 0; i < 96; ++i) {
-        const Canvas* t = kit.FindTexture("Emotion.e" + std::to_string(i));
+        const Canvas* t = kit.FindTexture(std::string("Emotion.e") + std::to_string(i));
         if (!t) continue;
         cairo_t* cr = faces.cr();
         cairo_save(cr);

@@ -268,7 +268,7 @@ void AddSoundEffects(Kit& kit)
         } else {
             Tone(w, 0, 0.12, f, f, 1, 0.002, 4);
         }
-        add("snd_r" + std::to_string(n), w, 0.6f);
+        add(std::string("snd_r") + std::to_string(n), w, 0.6f);
     }
 }
 

@@ -34,7 +34,7 @@ protected:
     KitBuild()
     {
         std::random_device random;
-        m_dir = fs::temp_directory_path() / ("kv_kit_build_" + std::to_string(random()) + std::to_string(random()));
+        m_dir = fs::temp_directory_path() / (std::string("kv_kit_build_") + std::to_string(random()) + std::to_string(random()));
         fs::create_directories(m_dir);
     }
     ~KitBuild() override

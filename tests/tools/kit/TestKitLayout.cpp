@@ -131,7 +131,7 @@ TEST_F(KitLayout, every_resource_is_an_animation_of_the_kit_with_the_frames_its_
         return a ? a->GetFrameCount() : -1;
     };
     for (const Node& n : *nodes) {
-        SCOPED_TRACE(n.type + " " + std::to_string(n.id) + " " + n.res);
+        SCOPED_TRACE(n.type + std::string(" ") + std::to_string(n.id) + " " + n.res);
         if (n.type == "Button") {
             EXPECT_GE(frames(n.res), 4);
             EXPECT_TRUE(n.sized) << "a button keeps its size";

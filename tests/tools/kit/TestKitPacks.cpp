@@ -76,7 +76,7 @@ TEST(KitPacks, every_texture_decodes_and_every_frame_lies_inside_its_texture)
             ASSERT_GT(a->GetFrameCount(), 0) << r.name;
             for (int i = 0; i < a->GetFrameCount(); ++i) {
                 const IAnimationFrame* f = a->GetFrame(i);
-                SCOPED_TRACE(r.name + " frame " + std::to_string(i));
+                SCOPED_TRACE(r.name + std::string(" frame ") + std::to_string(i));
                 EXPECT_EQ(f->GetAlpha(), 255);
                 EXPECT_NE(std::string(f->GetTextureName()).find('.'), std::string::npos) << "a qualified texture";
                 const int tex = static_cast<int>(GetResource(RESOURCE_TEXTURE, f->GetTextureName()));
