@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/IniFile.h"
+#include "framework/shell/RunFramework.h"
 #include "platform/Gdi.h"
 #include "platform/Window.h"
 
@@ -82,10 +83,10 @@ plat::HWND CreateSplashWindow(IIniFile* layout)
     wc.lpszClassName = kClassName;
     // A second splash finds the class registered already.
     (void)plat::RegisterClassExA(&wc);
-    plat::RECT work{};
-    plat::SystemParametersInfoA(plat::SPI_GETWORKAREA, 0, &work, 0);
-    const int x = (work.right - work.left - kSplashWidth) / 2;
-    const int y = (work.bottom - work.top - kSplashHeight) / 2;
+    int work[2];
+    GetWorkAreaSize(work);
+    const int x = (work[0] - kSplashWidth) / 2;
+    const int y = (work[1] - kSplashHeight) / 2;
     g_creatingLayout = layout;
     // WS_CHILD beside WS_POPUP without a parent: a borderless top-level popup.
     plat::HWND hwnd = plat::CreateWindowExA(0, kClassName, kClassName, plat::WS_POPUP | plat::WS_CHILD, x, y,

@@ -825,14 +825,26 @@ NETLINK_EXPORT int VNLDispatchEvents() { return DispatchEvents(); }
 __attribute__((destructor)) static void NetLinkUnload()
 {
     Library& lib = Lib();
+    bool join = false;
     {
         std::lock_guard<std::mutex> lock(lib.mutex);
-        if (!lib.running)
-            return;
-        lib.stopping = true;
-        lib.abandon = true;
-        WakeWorker(lib);
+        if (lib.running)
+        {
+            lib.stopping = true;
+            lib.abandon = true;
+            WakeWorker(lib);
+            join = true;
+        }
     }
-    lib.worker.join();
-    lib.running = false;
+    if (join)
+    {
+        lib.worker.join();
+        lib.running = false;
+    }
+    // The library's state goes with its code: a process that loads and
+    // unloads it again keeps nothing of the earlier load.
+    for (int fd : lib.wake)
+        if (fd >= 0)
+            close(fd);
+    delete &lib;
 }

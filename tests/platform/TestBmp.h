@@ -48,7 +48,8 @@ inline std::string MakeBmp(const BmpSpec& spec, const std::vector<std::uint32_t>
         Put16(info, 1);
         Put16(info, static_cast<std::uint32_t>(spec.bits));
         Put32(info, spec.bitFields ? 3 : 0);
-        Put32(info, 0);
+        Put32(info, static_cast<std::uint32_t>(((static_cast<std::size_t>(spec.width) * spec.bits + 31) / 32) * 4 *
+                                               spec.height)); // the image's bytes, as real writers give them
         Put32(info, 2835);
         Put32(info, 2835);
         Put32(info, static_cast<std::uint32_t>(spec.palette.size()));
