@@ -1,0 +1,233 @@
+#include "game/GameTickHarness.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/FileLayer.h"
+#include "engine/gui/KernelTestSupport.h"
+#include "engine/resource/ResourceManager.h"
+#include "engine/sound/Sound.h"
+#include "game/uiCard.h"
+#include "game/uiPlayCards.h"
+#include "platform/Files.h"
+#include "platform/Modules.h"
+#include "platform/Threads.h"
+
+namespace gametest {
+
+namespace {
+
+std::string RecorderPath() { return plat::GetProgramDirectory() + "sound-recorder\\Sound.dll"; }
+
+// The recording library as the sound module, once per process.
+plat::HMODULE Recorder()
+{
+    static plat::HMODULE module = [] {
+        if (!InitSound(RecorderPath().c_str(), 44100)) return static_cast<plat::HMODULE>(nullptr);
+        // A reference of our own to the module the sound module loaded.
+        return plat::LoadLibraryA(RecorderPath().c_str());
+    }();
+    return module;
+}
+
+// Posts the quit message once its update pass has run the wanted number of
+// times; disabled and 1 x 1, so nothing hits it.
+class Pacer : public GUI {
+public:
+    int Update(float dt) override
+    {
+        if (remaining > 0 && --remaining == 0) plat::PostQuitMessage(0);
+        return GUI::Update(dt);
+    }
+    int remaining = 0;
+};
+
+} // namespace
+
+std::string TakePlayedEffects()
+{
+    plat::HMODULE module = Recorder();
+    if (!module) return "(no recorder)";
+    std::string log = plat::GetProcAs<const char* (*)()>(module, "SoundRecorderLog")();
+    plat::GetProcAs<void (*)()>(module, "SoundRecorderReset")();
+    return log;
+}
+
+TickHarness::TickHarness(int w, int h, const GameResourceKit* kit)
+{
+    EXPECT_EQ(kerneltest::EnsureHandlePools(), 1);
+    plat::ResetWindowSystem();
+    plat::UseTestClock(100000);
+    EXPECT_NE(Recorder(), nullptr) << "the recording audio library " << RecorderPath();
+    TakePlayedEffects();
+
+    GameResourceKit standard;
+    if (!kit) {
+        standard.AddCards().AddClock();
+        kit = &standard;
+    }
+    const std::string pack = (m_dir.Native() / "Game.Dat").string();
+    m_packLoaded = kit->WritePack(pack, "Game.xml", kTestPackPassword) &&
+                   LoadGamePack(m_dir.SystemPath("Game.Dat"), "Game.xml", kTestPackPassword) == 1;
+
+    m_pKernel = new GuiKernel(nullptr);
+    m_hWnd = m_pKernel->CreateNativeWindow("game test", w, h, GWF_POPUP | GWF_DBLCLKS, nullptr);
+    EXPECT_NE(m_hWnd, nullptr);
+    auto* pacer = new Pacer;
+    pacer->Create("pacer", 1, 1, nullptr, 0);
+    pacer->Enable(0);
+    EXPECT_EQ(m_pKernel->AppendChild(pacer, w - 1, h - 1), 1);
+    m_pPacer = pacer;
+    plat::ShowWindow(m_hWnd, plat::SW_SHOW);
+    Pump();
+}
+
+TickHarness::~TickHarness()
+{
+    ReleaseCardPools();
+    FlushReleasedControls();
+    ResetHandSharedState();
+    DestroyAllKernels();
+    plat::ResetWindowSystem();
+    plat::UseRealClock();
+    if (ResourceManager* manager = GetResourceManager()) manager->ReleaseResources();
+    DetachAllPacks();
+    TakePlayedEffects();
+}
+
+void TickHarness::Frames(int n)
+{
+    if (n <= 0) return;
+    static_cast<Pacer*>(m_pPacer)->remaining = n;
+    EXPECT_EQ(m_pKernel->Run(0, kTableColour, 30, 1), 1);
+}
+
+bool TickHarness::Pump()
+{
+    bool quit = false;
+    plat::MSG msg{};
+    while (plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+        if (msg.message == plat::WM_QUIT) {
+            quit = true;
+            continue;
+        }
+        plat::TranslateMessage(&msg);
+        plat::DispatchMessageA(&msg);
+    }
+    return quit;
+}
+
+void TickHarness::Move(int x, int y)
+{
+    plat::input::MouseMove(m_hWnd, x, y);
+    Pump();
+}
+
+void TickHarness::Press(int x, int y, plat::input::Button b)
+{
+    plat::input::MouseButton(m_hWnd, b, true, x, y);
+    Pump();
+}
+
+void TickHarness::Release(int x, int y, plat::input::Button b)
+{
+    plat::input::MouseButton(m_hWnd, b, false, x, y);
+    Pump();
+}
+
+void TickHarness::Click(int x, int y, plat::input::Button b)
+{
+    Press(x, y, b);
+    Release(x, y, b);
+}
+
+void TickHarness::DoubleClick(int x, int y)
+{
+    Click(x, y);
+    Click(x, y);
+}
+
+void TickHarness::Wheel(int delta, int x, int y)
+{
+    plat::POINT screen{x, y};
+    plat::ClientToScreen(m_hWnd, &screen);
+    plat::input::MouseWheel(m_hWnd, delta, screen.x, screen.y);
+    Pump();
+}
+
+void TickHarness::KeyDown(int vk)
+{
+    plat::input::KeyDown(vk);
+    Pump();
+}
+
+void TickHarness::KeyUp(int vk)
+{
+    plat::input::KeyUp(vk);
+    Pump();
+}
+
+std::uint32_t TickHarness::Pixel(int x, int y) const { return plat::GetWindowPixel(m_hWnd, x, y) & 0xFFFFFFu; }
+
+int TickHarness::CountOther(int x0, int y0, int w, int h, std::uint32_t colour) const
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (Pixel(x, y) != (colour & 0xFFFFFFu)) ++n;
+    return n;
+}
+
+std::string TickHarness::SaveShot(const std::string& name) const
+{
+    const std::string path = ScreenshotDirectory() + "/" + name + ".bmp";
+    plat::SaveWindowSurfaceBmp(m_hWnd, plat::FromNativePath(path.c_str()).c_str());
+    return path;
+}
+
+EventRecorder::EventRecorder() { Create("receiver", 1, 1, nullptr, 0); }
+
+int EventRecorder::OnEvent(GUI*, int code, plat::WPARAM wparam, plat::LPARAM)
+{
+    if (!m_log.empty()) m_log += ", ";
+    m_log += std::to_string(code) + " " + std::to_string(static_cast<long long>(wparam));
+    m_codes.push_back(code);
+    return 0;
+}
+
+int EventRecorder::Count(int code) const
+{
+    int n = 0;
+    for (int c : m_codes)
+        if (c == code) ++n;
+    return n;
+}
+
+std::string EventRecorder::Take()
+{
+    std::string log;
+    log.swap(m_log);
+    m_codes.clear();
+    return log;
+}
+
+void EventRecorder::Clear()
+{
+    m_log.clear();
+    m_codes.clear();
+}
+
+std::string ScreenshotDirectory()
+{
+    std::string dir;
+    if (const char* env = std::getenv("KV_SCREENSHOT_DIR"); env && *env) {
+        dir = env;
+    } else {
+        const std::filesystem::path bin = plat::ToNativePath(plat::GetProgramDirectory().c_str());
+        dir = (bin.parent_path().parent_path() / "screenshots").string();
+    }
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+} // namespace gametest
