@@ -149,9 +149,9 @@ void TickHarness::DoubleClick(int x, int y)
 
 void TickHarness::Wheel(int delta, int x, int y)
 {
-    plat::POINT screen{x, y};
-    plat::ClientToScreen(m_hWnd, &screen);
-    plat::input::MouseWheel(m_hWnd, delta, screen.x, screen.y);
+    // The wheel goes to the focus window, as the platform sends it.
+    plat::SetFocus(m_hWnd);
+    plat::input::MouseWheel(m_hWnd, delta, x, y);
     Pump();
 }
 
