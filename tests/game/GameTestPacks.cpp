@@ -112,7 +112,7 @@ Canvas UprightCard(int byte, int w, int h)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if ((x + y) % (4 * scale) == 0 || (x - y + 1000) % (4 * scale) == 0) card.Put(x, y, 0xFF5070D0);
-        card.Frame(0, 0, w, h, scale, kCardWhite);
+        card.Frame(0, 0, w, h, 1, kCardWhite);
         return card;
     }
     card.Frame(0, 0, w, h, 1, 0xFF808080);
@@ -208,14 +208,15 @@ GameResourceKit& GameResourceKit::Without(const std::string& name)
 GameResourceKit& GameResourceKit::AddCards()
 {
     // Upright faces 13 to a row; the drop cursor at (300, 360) beside the
-    // last row.
+    // last row: a bar at the right of the strip that stays visible when the
+    // next card overlaps.
     Canvas faces(910, 450);
     for (int f = 0; f < 55; ++f) {
         const Canvas card = UprightCard(f + 1, 70, 90);
         faces.Paste(card.px, 70, 90, (f % 13) * 70, (f / 13) * 90);
     }
-    faces.Fill(300 + 62, 360, 8, 90, 0xFF20E040);
-    faces.Fill(300 + 54, 360 + 41, 8, 8, 0xFF20E040);
+    faces.Fill(300 + 10, 360, 6, 90, 0xFF20E040);
+    faces.Fill(300 + 4, 360 + 41, 6, 8, 0xFF20E040);
     AddTexture("cardface", TextureFile("cardface"), faces.w, faces.h, faces.px);
     AddAnimation("cardface", ScriptFile("cardface"), AnimationScript("game.cardface", 70, 90, Grid(13, 70, 90)));
 
@@ -227,7 +228,7 @@ GameResourceKit& GameResourceKit::AddCards()
         side.Paste(Sideways(up, true).px, 90, 70, (f % 11) * 90, (f / 11) * 70);
         side.Paste(Sideways(up, false).px, 90, 70, (f % 11) * 90, 440 + (f / 11) * 70);
     }
-    side.Fill(0, 360 + 62, 90, 8, 0xFF20E040);
+    side.Fill(0, 360 + 64, 90, 6, 0xFF20E040);
     AddTexture("cardface2", TextureFile("cardface2"), side.w, side.h, side.px);
     AddAnimation("cardfaceL", ScriptFile("cardfaceL"), AnimationScript("game.cardface2", 90, 70, Grid(11, 90, 70)));
     AddAnimation("cardfaceR", ScriptFile("cardfaceR"),

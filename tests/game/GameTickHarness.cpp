@@ -223,8 +223,9 @@ std::string ScreenshotDirectory()
     if (const char* env = std::getenv("KV_SCREENSHOT_DIR"); env && *env) {
         dir = env;
     } else {
-        const std::filesystem::path bin = plat::ToNativePath(plat::GetProgramDirectory().c_str());
-        dir = (bin.parent_path().parent_path() / "screenshots").string();
+        std::filesystem::path bin = plat::ToNativePath(plat::GetProgramDirectory().c_str());
+        if (bin.filename().empty()) bin = bin.parent_path(); // a trailing separator
+        dir = (bin.parent_path() / "screenshots").string();
     }
     std::filesystem::create_directories(dir);
     return dir;
