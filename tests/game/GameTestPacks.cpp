@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/FileLayer.h"
+#include "engine/render/ImageFile.h"
 #include "engine/resource/ResourceManager.h"
-#include "engine/resource/ResourceTestSupport.h"
 #include "tools/packbuilder/PackBuilder.h"
 
 namespace gametest {
@@ -150,6 +152,20 @@ std::vector<FrameRect> Grid(int cols, int w, int h, int x0 = 0, int y0 = 0, int 
     return frames;
 }
 
+// The engine's own TGA writer, into memory.
+std::string TgaBytes(int w, int h, const std::vector<std::uint32_t>& argb)
+{
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&data, &size);
+    if (!stream) return {};
+    (void)WriteTgaFile(stream, argb.data(), w, w, h); // always 1: the stream reports its own errors
+    std::fclose(stream);
+    std::string bytes(data, size);
+    std::free(data);
+    return bytes;
+}
+
 std::string TextureFile(const std::string& name) { return "game/" + name + ".tga"; }
 std::string ScriptFile(const std::string& name) { return "game/" + name + ".ani.xml"; }
 
@@ -173,7 +189,7 @@ GameResourceKit& GameResourceKit::AddTexture(const std::string& name, const std:
                                              const std::vector<std::uint32_t>& argb)
 {
     m_entries.push_back(Entry{"texture", name, file});
-    m_files[file] = restest::TgaImage(w, h, argb);
+    m_files[file] = TgaBytes(w, h, argb);
     return *this;
 }
 

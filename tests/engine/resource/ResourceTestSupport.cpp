@@ -74,10 +74,6 @@ std::string ScratchDirectory::SystemPath(const std::string& relative) const {
 }
 
 std::string TgaImage(int width, int height, std::uint32_t argb) {
-    return TgaImage(width, height, std::vector<std::uint32_t>(static_cast<size_t>(width) * height, argb));
-}
-
-std::string TgaImage(int width, int height, const std::vector<std::uint32_t>& argb) {
     std::string out;
     out += '\0';  // no image identifier
     out += '\0';  // no colour map
@@ -90,7 +86,7 @@ std::string TgaImage(int width, int height, const std::vector<std::uint32_t>& ar
     out += static_cast<char>(32);
     out += static_cast<char>(0x28);  // top-left origin, 8 alpha bits
     for (int i = 0; i < width * height; ++i)
-        Put32(out, argb[static_cast<size_t>(i)]);
+        Put32(out, argb);
     return out;
 }
 

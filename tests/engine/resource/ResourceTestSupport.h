@@ -33,8 +33,6 @@ private:
 
 // An uncompressed 32-bit TGA of the given size filled with one colour.
 std::string TgaImage(int width, int height, std::uint32_t argb = 0xFF336699);
-// The same with the ARGB pixels of a row-major buffer, top row first.
-std::string TgaImage(int width, int height, const std::vector<std::uint32_t>& argb);
 
 // The lines the log received since the watch was made. Without a log, the
 // watch opens one of its own and closes and removes it at the end.
