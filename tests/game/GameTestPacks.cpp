@@ -205,13 +205,19 @@ GameResourceKit& GameResourceKit::AddEffect(const std::string& name)
 {
     const std::string file = "game/" + name + ".wav";
     m_entries.push_back(Entry{"effect", name, file});
-    m_files[file] = "game." + name;
+    m_files[file] = m_namespace + "." + name;
     return *this;
 }
 
 GameResourceKit& GameResourceKit::AddFile(const std::string& file, const std::string& bytes)
 {
     m_files[file] = bytes;
+    return *this;
+}
+
+GameResourceKit& GameResourceKit::Declare(const std::string& kind, const std::string& name, const std::string& file)
+{
+    m_entries.push_back(Entry{kind, name, file});
     return *this;
 }
 
@@ -319,7 +325,7 @@ GameResourceKit& GameResourceKit::AddClock()
 
 std::string GameResourceKit::ResourceList() const
 {
-    std::string list = "<resources name=\"game\">";
+    std::string list = "<resources name=\"" + m_namespace + "\">";
     for (const Entry& e : m_entries) {
         if (m_left.count(e.name)) continue;
         list += "<" + e.kind + " resname=\"" + e.name + "\" filename=\"" + e.file + "\"/>";

@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gametest {
@@ -44,6 +45,9 @@ std::string AnimationScript(const std::string& texture, int w, int h, const std:
 
 class GameResourceKit {
 public:
+    // The resources' namespace in the list.
+    explicit GameResourceKit(std::string ns = "game") : m_namespace(std::move(ns)) {}
+
     // The card faces (upright, left and right), the small faces, shadows,
     // tints, glows and the two cursor textures.
     GameResourceKit& AddCards();
@@ -59,10 +63,13 @@ public:
     GameResourceKit& AddEffect(const std::string& name);
     // A file that no list entry names (a broken texture, a script...).
     GameResourceKit& AddFile(const std::string& file, const std::string& bytes);
+    // A list entry of kind ("texture", "animation", "effect", ...) naming a
+    // file, whatever the file holds.
+    GameResourceKit& Declare(const std::string& kind, const std::string& name, const std::string& file);
     // Leaves a resource of that short name out of the list (its file stays).
     GameResourceKit& Without(const std::string& name);
 
-    // The resource list, namespace "game".
+    // The resource list.
     std::string ResourceList() const;
     // Every file and the list (as listName) in a zip pack at a host path;
     // each entry with the password when one is given. False on failure.
@@ -76,6 +83,7 @@ private:
         std::string name;
         std::string file;
     };
+    std::string m_namespace;
     std::vector<Entry> m_entries;
     std::map<std::string, std::string> m_files;
     std::set<std::string> m_left;
