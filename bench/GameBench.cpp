@@ -63,12 +63,10 @@ struct Table {
         plat::ShowWindow(hwnd, plat::SW_SHOW);
         painter = kernel->GetPainter();
         auto* table = new GUI;
-        table->Create("table", kW, kH, nullptr, 0);
-        kernel->AppendChild(table, 0, 0);
+        if (!table->Create("table", kW, kH, nullptr, 0) || !kernel->AppendChild(table, 0, 0)) return;
         for (int h = 0; h < 4; ++h) {
             auto* hand = new uiPlayCards;
-            hand->Create("hand", 10, 10, nullptr, 0);
-            table->AppendChild(hand, 240, 30 + 190 * h);
+            if (!hand->Create("hand", 10, 10, nullptr, 0) || !table->AppendChild(hand, 240, 30 + 190 * h)) return;
             hand->SetAnimated(1);
             hand->SetXStep(16);
             hand->SetRowStep(14);

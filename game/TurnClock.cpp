@@ -1,8 +1,10 @@
 // The turn clock: its children, the digits and the blinking last seconds.
 #include "game/TurnClock.h"
 
-#include <new>
+#include <memory>
 #include <string>
+
+#include "engine/gui/ControlKit.h"
 
 namespace {
 
@@ -14,13 +16,9 @@ const char* const kCountdownSounds[6] = {"game.snd_r0", "game.snd_r1", "game.snd
 // (nothing left behind).
 GUI* AttachImage(GUI* parent, const char* name, const char* resource, GUI* receiver, int x, int y)
 {
-    auto* image = new (std::nothrow) GUI;
-    if (!image) return nullptr;
-    if (!image->FromAnimation(name, resource, 0, 0, receiver, 0) || !parent->AppendChild(image, x, y)) {
-        delete image;
-        return nullptr;
-    }
-    return image;
+    auto image = std::make_unique<GUI>();
+    if (!image->FromAnimation(name, resource, 0, 0, receiver, 0)) return nullptr;
+    return AdoptChild(parent, std::move(image), x, y);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/gui/ControlKit.h"
 #include "game/AnimatedPanel.h"
 #include "game/GameEvents.h"
 #include "game/uiPlayCards.h"
@@ -102,30 +103,24 @@ const char* FaceOf(int kind)
 
 int NormalKind(int kind) { return kind == 0 || kind == 2 ? kind : 1; }
 
-// A plain control attached to parent at (x, y), disabled; null (and nothing
-// left behind) when it cannot be made or attached.
-template <typename Make>
-GUI* AttachLayer(GUI* parent, int x, int y, Make make)
+// A layer made, named and attached to card at (x, y), disabled; null (and
+// nothing left behind) when it cannot be made or attached.
+template <typename Layer>
+Layer* AttachLayer(GUI* card, std::unique_ptr<Layer> layer, const char* name, int x, int y)
 {
-    GUI* layer = make();
-    if (!layer) return nullptr;
-    if (!parent->AppendChild(layer, x, y)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->Enable(0);
-    return layer;
+    if (!layer || !layer->Create(name, 0, 0, nullptr, 0)) return nullptr;
+    Layer* attached = AdoptChild(card, std::move(layer), x, y);
+    if (attached) attached->Enable(0);
+    return attached;
 }
 
 } // namespace
 
-const RuntimeClass uiCard::kClass = {"uiCard", static_cast<int>(sizeof(uiCard)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiCard, GUI);
 
 uiCard::uiCard(int kind) : m_kind(kind) {}
 
 uiCard::~uiCard() = default;
-
-const RuntimeClass* uiCard::GetRuntimeClass() const { return &kClass; }
 
 void uiCard::GetLayerNames(const char* names[5]) const
 {
@@ -136,41 +131,18 @@ void uiCard::GetLayerNames(const char* names[5]) const
 
 int uiCard::OnInitialize(int, int)
 {
-    auto plain = [](const char* name) {
-        return [name]() -> GUI* {
-            auto* control = new (std::nothrow) GUI;
-            if (control && !control->Create(name, 0, 0, nullptr, 0)) {
-                delete control;
-                return nullptr;
-            }
-            return control;
-        };
-    };
-    auto painter = [](const char* name) {
-        return [name]() -> GUI* {
-            auto* control = new (std::nothrow) CardFacePainter(128);
-            if (control && !control->Create(name, 0, 0, nullptr, 0)) {
-                delete control;
-                return nullptr;
-            }
-            return control;
-        };
-    };
     const LayerResources& r = ResourcesOf(m_kind);
-    m_pShadow = AttachLayer(this, 0, 0, plain("牌面层"));
-    if (m_pShadow) m_pFace = AttachLayer(this, 0, 0, plain("纸牌层"));
-    if (m_pFace) m_pSelection = static_cast<CardFacePainter*>(AttachLayer(this, 2, 2, painter("选中层")));
-    if (m_pSelection) m_pCover = static_cast<CardFacePainter*>(AttachLayer(this, 2, 2, painter("覆盖层")));
-    if (m_pCover) m_pGlow = static_cast<CardFacePainter*>(AttachLayer(this, -6, -6, painter("光晕层")));
+    m_pShadow = AttachLayer(this, std::make_unique<GUI>(), "牌面层", 0, 0);
+    if (m_pShadow) m_pFace = AttachLayer(this, std::make_unique<GUI>(), "纸牌层", 0, 0);
+    if (m_pFace) m_pSelection = AttachLayer(this, std::make_unique<CardFacePainter>(128), "选中层", 2, 2);
+    if (m_pSelection) m_pCover = AttachLayer(this, std::make_unique<CardFacePainter>(128), "覆盖层", 2, 2);
+    if (m_pCover) m_pGlow = AttachLayer(this, std::make_unique<CardFacePainter>(128), "光晕层", -6, -6);
     if (m_pGlow) {
-        m_pCursor = AttachLayer(this, 0, 0, [&r]() -> GUI* {
-            auto* control = new (std::nothrow) GUI;
-            if (control && !control->FromTexture("光标", r.cursor, r.x, r.y, r.w, r.h, nullptr, 0)) {
-                delete control;
-                return nullptr;
-            }
-            return control;
-        });
+        auto cursor = std::make_unique<GUI>();
+        if (cursor->FromTexture("光标", r.cursor, r.x, r.y, r.w, r.h, nullptr, 0)) {
+            m_pCursor = AdoptChild(this, std::move(cursor), 0, 0);
+            if (m_pCursor) m_pCursor->Enable(0);
+        }
     }
     if (!m_pCursor) {
         DeleteLayers();

@@ -60,13 +60,11 @@ private:
 };
 
 class uiCard : public GUI {
+    KV_RUNTIME_CLASS(uiCard)
 public:
-    static const RuntimeClass kClass;
-
     // kind 0 left side, 1 upright, 2 right side; selects the layers.
     explicit uiCard(int kind);
     ~uiCard() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     int MoveTo(int x, int y, int steps, int append) override;
     int MoveToAccel(int x, int y, int steps, int append) override;
     int MoveToDecel(int x, int y, int steps, int append) override;

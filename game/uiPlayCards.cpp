@@ -44,12 +44,10 @@ int CardRankNumber(int byte)
 
 // [SECTION] uiPlayCards: settings and reading ---------------------------------------
 
-const RuntimeClass uiPlayCards::kClass = {"uiPlayCards", static_cast<int>(sizeof(uiPlayCards)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiPlayCards, GUI);
 
 uiPlayCards::uiPlayCards() = default;
 uiPlayCards::~uiPlayCards() = default;
-
-const RuntimeClass* uiPlayCards::GetRuntimeClass() const { return &kClass; }
 
 int uiPlayCards::OnInitialize(int w, int h)
 {

@@ -33,12 +33,10 @@ int GetDoubleClickFlag();
 void ResetHandSharedState();
 
 class uiPlayCards : public GUI {
+    KV_RUNTIME_CLASS(uiPlayCards)
 public:
-    static const RuntimeClass kClass;
-
     uiPlayCards();
     ~uiPlayCards() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     // The card under the mouse, null on the hand's bare background.
     GUI* OnHitTest(int x, int y) override;
     int OnInitialize(int w, int h) override;

@@ -74,7 +74,7 @@ TickHarness::TickHarness(int w, int h, const GameResourceKit* kit)
     m_hWnd = m_pKernel->CreateNativeWindow("game test", w, h, GWF_POPUP | GWF_DBLCLKS, nullptr);
     EXPECT_NE(m_hWnd, nullptr);
     auto* pacer = new Pacer;
-    pacer->Create("pacer", 1, 1, nullptr, 0);
+    EXPECT_EQ(pacer->Create("pacer", 1, 1, nullptr, 0), 1);
     pacer->Enable(0);
     EXPECT_EQ(m_pKernel->AppendChild(pacer, w - 1, h - 1), 1);
     m_pPacer = pacer;
@@ -185,7 +185,7 @@ std::string TickHarness::SaveShot(const std::string& name) const
     return path;
 }
 
-EventRecorder::EventRecorder() { Create("receiver", 1, 1, nullptr, 0); }
+EventRecorder::EventRecorder() { EXPECT_EQ(Create("receiver", 1, 1, nullptr, 0), 1); }
 
 int EventRecorder::OnEvent(GUI*, int code, plat::WPARAM wparam, plat::LPARAM)
 {

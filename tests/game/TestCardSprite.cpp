@@ -348,7 +348,7 @@ TEST_F(CardSpriteTest, small_cards_show_their_byte_or_the_back_and_are_reused_ol
         EXPECT_EQ(image->GetWidth(), gametest::kSmallCardW);
     }
     GUI strip;
-    strip.Create("strip", 10, 10, nullptr, 0);
+    ASSERT_EQ(strip.Create("strip", 10, 10, nullptr, 0), 1);
     std::unique_ptr<GUI> a = GetSmallCard(1), b = GetSmallCard(2);
     GUI* first = a.get();
     GUI* second = b.get();

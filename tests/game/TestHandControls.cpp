@@ -314,7 +314,7 @@ TEST_F(HandTest, a_same_rank_run_stops_at_another_rank_a_selected_card_or_a_hidd
     EXPECT_EQ(hand->SelectSameRankRun(2, 1), 1) << "nothing changed";
     EXPECT_EQ(hand->SelectSameRankRun(2, 40), 1) << "no child there";
     GUI other;
-    other.Create("other", 5, 5, nullptr, 0);
+    ASSERT_EQ(other.Create("other", 5, 5, nullptr, 0), 1);
     ASSERT_EQ(hand->AppendChild(&other, 0, 0), 1);
     EXPECT_EQ(hand->SelectSameRankRun(2, hand->GetChildIndex(&other)), 0) << "not a card";
     hand->RemoveChild(&other, 0);

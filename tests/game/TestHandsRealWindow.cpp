@@ -37,8 +37,8 @@ std::string Order(const uiPlayCards& hand)
 uiPlayCards* MakeHand(GUI* parent, int x, int y, int xStep, int rowStep, int lift, int perRow)
 {
     auto* hand = new uiPlayCards;
-    hand->Create("手牌", 10, 10, parent, 0);
-    parent->AppendChild(hand, x, y);
+    EXPECT_EQ(hand->Create("手牌", 10, 10, parent, 0), 1);
+    EXPECT_EQ(parent->AppendChild(hand, x, y), 1);
     hand->SetAnimated(1);
     hand->SetXStep(xStep);
     hand->SetRowStep(rowStep);
@@ -95,8 +95,8 @@ TEST(HandsRealWindow, an_own_hand_and_three_hands_of_backs_with_two_cards_dragge
         other->FitSize(0);
     }
     auto* floating = new uiPlayCards;
-    floating->Create("浮动牌", 10, 10, table, 0);
-    table->AppendChild(floating, 0, 0);
+    ASSERT_EQ(floating->Create("浮动牌", 10, 10, table, 0), 1);
+    ASSERT_EQ(table->AppendChild(floating, 0, 0), 1);
     floating->Show(0);
     floating->SetEnabledFlag(0);
     floating->SetXStep(16);
