@@ -17,10 +17,11 @@ bool ShiftDown() { return (plat::GetAsyncKeyState(plat::VK_SHIFT) & 0x8000) != 0
 
 } // namespace
 
-GUI* uiPlayCards::OnHitTest(int, int)
+GUI* uiPlayCards::OnHitTest(int x, int y)
 {
-    // Only the cards take input, never the bare background.
-    GUI* hit = HitTestAt(GetMouseX(), GetMouseY(), 1);
+    // Only the cards take input, never the bare background. The point is
+    // the one asked about (the mouse, when the kernel asks).
+    GUI* hit = HitTestAt(GetAbsX() + x, GetAbsY() + y, 1);
     return hit == this ? nullptr : hit;
 }
 
