@@ -363,22 +363,15 @@ bool LayoutNestsDeeperThan(const char* text, int limit)
     return false;
 }
 
-int LoadFrameworkConfig()
+int ReadFrameworkConfig(const char* text, size_t length)
 {
-    IIniFile* ini = GetLayoutIni();
-    g_groupId = ini ? static_cast<int>(ini->GetLongValue(kFrameworkConfigSection, kGroupIdKey, 0, nullptr)) : 0;
     ClearConfigGroups();
-
-    const char* file = ini ? ini->GetValue(kFrameworkConfigSection, kConfigFileKey, kDefaultConfigFile, nullptr)
-                           : kDefaultConfigFile;
-    const char* path = MakeFullPath(file, nullptr);
-    std::string text;
-    if (!path || !*path || !ReadWholeFile(path, text))
-        return 0;
-    if (LayoutNestsDeeperThan(text.c_str(), kMaxLayoutDepth))
+    // TinyXML reads up to the first zero byte, as it would from the file.
+    const std::string copy(text ? text : "", text ? length : 0);
+    if (LayoutNestsDeeperThan(copy.c_str(), kMaxLayoutDepth))
         return 0;
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    document.Parse(copy.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
     if (!root)
         return 0;
@@ -391,4 +384,19 @@ int LoadFrameworkConfig()
         g_groups.push_back(std::move(group));
     }
     return 1;
+}
+
+int LoadFrameworkConfig()
+{
+    IIniFile* ini = GetLayoutIni();
+    g_groupId = ini ? static_cast<int>(ini->GetLongValue(kFrameworkConfigSection, kGroupIdKey, 0, nullptr)) : 0;
+    ClearConfigGroups();
+
+    const char* file = ini ? ini->GetValue(kFrameworkConfigSection, kConfigFileKey, kDefaultConfigFile, nullptr)
+                           : kDefaultConfigFile;
+    const char* path = MakeFullPath(file, nullptr);
+    std::string text;
+    if (!path || !*path || !ReadWholeFile(path, text))
+        return 0;
+    return ReadFrameworkConfig(text.data(), text.size());
 }

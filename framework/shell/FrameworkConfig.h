@@ -10,6 +10,7 @@
 // the user-interface thread.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "framework/shell/ConfigNode.h"
@@ -31,6 +32,10 @@ inline constexpr int kMaxLayoutDepth = 512;
 // against the resource directory). 1, or 0 (no groups) when the file cannot
 // be read, is malformed, nests too deeply or has no root element.
 [[nodiscard]] int LoadFrameworkConfig();
+// The groups from the layout file's text, in place of those read before
+// (LoadFrameworkConfig without the INI and the file). 1, or 0 with no groups
+// when the text is malformed, nests too deeply or has no root element.
+[[nodiscard]] int ReadFrameworkConfig(const char* text, size_t length);
 // Deletes every group with its nodes.
 void ClearConfigGroups();
 

@@ -9,6 +9,7 @@
 #include "game/GameMessages.h"
 #include "tools/packbuilder/PackBuilder.h"
 #include "fuzz/ImageSeeds.h"
+#include "framework/shell/LayoutSamples.h"
 
 namespace {
 
@@ -154,6 +155,12 @@ void ResourceSeeds()
                                                    "texrange=\"9,8,7,6\"/></animation>")));
 }
 
+void LayoutSeeds()
+{
+    for (const auto& [name, document] : layouttest::LayoutSamples())
+        Seed("layout", name, FromText(kvtools::WriteLayout(document)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,6 +175,7 @@ int main(int argc, char** argv)
     ConnectionSeeds();
     ResourceSeeds();
     TextSeeds();
+    LayoutSeeds();
 #define KV_SEED_ONE(Msg) GameMessageSeed<Msg>(#Msg);
     KV_FOR_EACH_GAME_MESSAGE(KV_SEED_ONE)
 #undef KV_SEED_ONE

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/shell/LayoutSamples.h"
 #include "framework/shell/LayoutTestSupport.h"
 
 namespace {
@@ -390,6 +391,63 @@ TEST_F(FrameworkConfigTest, the_search_in_the_group_uses_the_current_id)
     EXPECT_EQ(FindConfigNodeInGroup(ByKeyword("k"))->id, 11);
     SetConfigGroupId(5);
     EXPECT_EQ(FindConfigNodeInGroup(ByKeyword("k")), nullptr);
+}
+
+TEST_F(FrameworkConfigTest, every_chinese_name_reads_as_its_english_one)
+{
+    ASSERT_EQ(files.Load(layouttest::ChineseNamesLayout()), 1);
+    const auto& c = FindConfigGroup(0)->children;
+    ASSERT_EQ(c.size(), 5u);
+    const auto* text = dynamic_cast<const TextCtrlConfig*>(c[0].get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->kind, CK_TEXT_CTRL);
+    EXPECT_EQ(text->id, 21);
+    EXPECT_EQ(text->keyword, "KW_TEXT");
+    EXPECT_EQ(text->caption, "文本");
+    EXPECT_EQ(text->render, 0);
+    EXPECT_EQ(text->capture, 1);
+    EXPECT_EQ(text->dragDrop, 0);
+    EXPECT_EQ(text->filling, 1);
+    EXPECT_EQ(text->horAlign, LA_CENTER_EX);
+    EXPECT_EQ(text->verAlign, LA_FAR);
+    EXPECT_EQ(text->offset.x, 1);
+    EXPECT_EQ(text->offset.y, 2);
+    EXPECT_EQ(text->hasEndPoint, 1);
+    EXPECT_EQ(text->endHorAlign, LA_FAR);
+    EXPECT_EQ(text->endVerAlign, LA_CENTER);
+    EXPECT_EQ(text->endOffset.x, -1);
+    EXPECT_EQ(text->endOffset.y, -2);
+    EXPECT_EQ(text->resource, "paneltest.image");
+    EXPECT_EQ(static_cast<uint32_t>(text->color), 0xFFFFFF00u);
+    EXPECT_EQ(text->text, "你好");
+    const auto* list = dynamic_cast<const UserListConfig*>(c[1].get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->header.resMiddle, "m");
+    EXPECT_EQ(static_cast<uint32_t>(list->header.borderColor), 0xFF010203u);
+    EXPECT_EQ(list->scrollBar.resVer, "v");
+    EXPECT_EQ(list->scrollBar.offSetXVer, -2);
+    EXPECT_EQ(list->item.selectBkColor, 3);
+    const auto* edit = dynamic_cast<const EditCtrlConfig*>(c[2].get());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->cursorColor, 1);
+    EXPECT_EQ(edit->contentColor, 2);
+    EXPECT_EQ(edit->chatColor, -1);
+    const auto* web = dynamic_cast<const HtmlViewConfig*>(c[3].get());
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->url, "http://example.invalid/");
+    const auto* style = dynamic_cast<const StyleCtrlConfig*>(c[4].get());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->vertical, 0);
+    EXPECT_EQ(style->size.cx, 8);
+    EXPECT_EQ(style->hasEndPoint, 0);
+}
+
+TEST_F(FrameworkConfigTest, every_sample_layout_reads)
+{
+    for (const auto& [name, document] : layouttest::LayoutSamples()) {
+        EXPECT_EQ(files.Load(document), 1) << name;
+        EXPECT_GE(GetConfigGroupCount(), 1) << name;
+    }
 }
 
 TEST(ConfigMatchTest, flags_zero_never_match_and_texts_compare_exactly)
