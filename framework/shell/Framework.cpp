@@ -6,6 +6,7 @@
 
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
+#include "framework/shell/ControlPool.h"
 #include "framework/shell/FrameworkConfig.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -33,6 +34,7 @@ Framework::Framework() = default;
 Framework::~Framework()
 {
     ClearConfigGroups();
+    ClearControlPools();
     m_sharedData.Unload();
 }
 

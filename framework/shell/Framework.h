@@ -17,8 +17,9 @@ public:
     static constexpr int kDesktopPathChars = 264;
 
     Framework();
-    // The layout groups go with the framework, while the engine still runs;
-    // then the shared-data library is unloaded and the connection closed.
+    // The layout groups and the pools of released controls go with the
+    // framework, while the engine still runs; then the shared-data library
+    // is unloaded and the connection closed.
     ~Framework() override;
 
     // The client initialisation. 1, or 0 after a warning (log line and

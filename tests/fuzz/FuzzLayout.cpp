@@ -27,10 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (ReadFrameworkConfig(reinterpret_cast<const char*>(data), size)) {
         GUI parent;
-        parent.Create("parent", 1024, 768, nullptr, 0);
         auto* control = new GUI;
-        control->Create("control", 1, 1, nullptr, 0);
-        parent.AppendChild(control, 0, 0);
+        if (!parent.Create("parent", 1024, 768, nullptr, 0) || !control->Create("control", 1, 1, nullptr, 0) ||
+            !parent.AppendChild(control, 0, 0)) {
+            delete control;
+            ClearConfigGroups();
+            return 0;
+        }
         ConfigMatch none;
         none.flags = ConfigMatch::BY_KEYWORD | ConfigMatch::BY_CAPTION;
         none.keyword = "\x01";

@@ -62,7 +62,7 @@ LayoutElement EveryKindLayout()
                   .Set("ContentColor", "0xFF00FF00")
                   .Set("ChatColor", "255"));
     group.Add(LayoutNode("RichView", "9").Set("Caption", "chat"));
-    group.Add(LayoutNode("CfgGui", "10").Set("Caption", "inner").Add(LayoutNode("Button", "11").Set("Res", "paneltest.button")));
+    group.Add(LayoutNode("CfgGui", "10").Set("Caption", "inner").Add(LayoutNode("Button", "11").Set("Caption", "innerok").Set("Res", "paneltest.button")));
     group.Add(LayoutNode("CfgFramework", "12"));
     group.Add(LayoutNode("CfgTitleBar", "13").Set("Caption", "title"));
     group.Add(LayoutNode("CfgAni", "14").Set("Caption", "ani").Set("Res", "paneltest.image"));
@@ -119,23 +119,54 @@ LayoutElement ChineseNamesLayout()
 LayoutElement TwoGroupLayout()
 {
     LayoutElement zero = GroupOf(0);
-    LayoutElement title = LayoutNode("CfgTitleBar", "501").Set("Keyword", "KW_TITLE_BAR").Set("Size", "640, 30");
-    title.Add(LayoutNode("Button", "502").Set("Keyword", "KW_TITLE_BAR_BTN_CLOSE").Set("Res", "paneltest.button"));
-    title.Add(LayoutNode("Button", "503").Set("Keyword", "KW_TITLE_BAR_BTN_RESTORE").Set("Res", "paneltest.button"));
+    LayoutElement title = LayoutNode("CfgTitleBar", "501")
+                              .Set("Caption", "titlebar")
+                              .Set("Keyword", "KW_TITLE_BAR")
+                              .Set("Size", "640, 30");
+    title.Add(LayoutNode("Button", "502")
+                  .Set("Caption", "close")
+                  .Set("Keyword", "KW_TITLE_BAR_BTN_CLOSE")
+                  .Set("Res", "paneltest.button")
+                  .Set("Size", "0, 0"));
+    title.Add(LayoutNode("Button", "503")
+                  .Set("Caption", "restore")
+                  .Set("Keyword", "KW_TITLE_BAR_BTN_RESTORE")
+                  .Set("Res", "paneltest.button")
+                  .Set("Offset", "30, 0")
+                  .Set("Size", "0, 0"));
     zero.Add(title);
-    LayoutElement inner = LayoutNode("CfgGui", "600").Set("Keyword", "KW_INNER").Set("Offset", "0, 40");
-    inner.Add(LayoutNode("Button", "601").Set("Keyword", "KW_SEND").Set("Res", "paneltest.button"));
-    inner.Add(LayoutNode("EditCtrl", "602").Set("Keyword", "KW_CHAT_PANEL_EDIT_CTRL").Set("Size", "200, 20"));
+    LayoutElement inner = LayoutNode("CfgGui", "600").Set("Caption", "inner").Set("Keyword", "KW_INNER").Set("Offset", "0, 40");
+    inner.Add(LayoutNode("Button", "601")
+                  .Set("Caption", "send")
+                  .Set("Keyword", "KW_SEND")
+                  .Set("Res", "paneltest.button")
+                  .Set("Size", "0, 0"));
+    inner.Add(LayoutNode("EditCtrl", "602")
+                  .Set("Caption", "chatedit")
+                  .Set("Keyword", "KW_CHAT_PANEL_EDIT_CTRL")
+                  .Set("Offset", "30, 0")
+                  .Set("Size", "100, 14")
+                  .Set("CursorColor", "0xFF00FF00")
+                  .Set("ContentColor", "0xFF000000"));
     zero.Add(inner);
-    zero.Add(LayoutNode("TextCtrl", "700").Set("Text", "first").Set("Color", "0xFF0000FF"));
-    zero.Add(LayoutNode("Gui", "701").Set("Res", "paneltest.image"));
+    zero.Add(LayoutNode("TextCtrl", "700")
+                 .Set("Caption", "first")
+                 .Set("Text", "first")
+                 .Set("Color", "0xFF0000FF")
+                 .Set("Offset", "0, 80")
+                 .Set("Size", "0, 0"));
+    zero.Add(LayoutNode("Gui", "701").Set("Caption", "picture").Set("Res", "paneltest.image").Set("Offset", "60, 80").Set("Size", "0, 0"));
     zero.Add(LayoutNode("GameArea", "800").Set("Offset", "0, 100").Set("Size", "400, 300"));
 
     LayoutElement one = GroupOf(1);
-    one.Add(LayoutNode("TextCtrl", "710").Set("Text", "second").Set("Color", "0xFFFF0000"));
-    one.Add(LayoutNode("TextCtrl", "711").Set("Text", "third"));
-    one.Add(LayoutNode("Gui", "712"));
-    one.Add(LayoutNode("GameArea", "800").Set("Offset", "10, 10").Set("Size", "300, 200"));
+    one.Add(LayoutNode("TextCtrl", "710")
+                .Set("Caption", "second")
+                .Set("Text", "second")
+                .Set("Color", "0xFFFF0000")
+                .Set("Size", "0, 0"));
+    one.Add(LayoutNode("TextCtrl", "711").Set("Caption", "third").Set("Text", "third").Set("Offset", "0, 20").Set("Size", "0, 0"));
+    one.Add(LayoutNode("Gui", "712").Set("Caption", "blank").Set("Offset", "0, 40").Set("Size", "16, 16"));
+    one.Add(LayoutNode("GameArea", "800").Set("Offset", "10, 60").Set("Size", "300, 200"));
 
     LayoutElement root = Root();
     root.Add(zero);
@@ -143,9 +174,27 @@ LayoutElement TwoGroupLayout()
     return root;
 }
 
+LayoutElement DuplicateIdLayout()
+{
+    LayoutElement group = GroupOf(0);
+    group.Add(LayoutNode("Button", "5").Set("Caption", "first").Set("Keyword", "KW_FIRST").Set("Res", "paneltest.button").Set("Size", "0, 0"));
+    group.Add(LayoutNode("Button", "5")
+                  .Set("Caption", "second")
+                  .Set("Keyword", "KW_SECOND")
+                  .Set("Res", "paneltest.button")
+                  .Set("Offset", "50, 0")
+                  .Set("Size", "0, 0"));
+    LayoutElement root = Root();
+    root.Add(group);
+    return root;
+}
+
 std::vector<std::pair<std::string, LayoutElement>> LayoutSamples()
 {
-    return {{"every_kind", EveryKindLayout()}, {"chinese_names", ChineseNamesLayout()}, {"two_groups", TwoGroupLayout()}};
+    return {{"every_kind", EveryKindLayout()},
+            {"chinese_names", ChineseNamesLayout()},
+            {"two_groups", TwoGroupLayout()},
+            {"duplicate_id", DuplicateIdLayout()}};
 }
 
 } // namespace layouttest

@@ -152,7 +152,7 @@ TEST_F(ConfigLayoutTest, extreme_offsets_stay_within_int)
 TEST_F(ConfigLayoutTest, a_control_without_a_parent_or_a_node_is_refused)
 {
     GUI loose;
-    loose.Create("loose", 5, 5, nullptr, 0);
+    ASSERT_EQ(loose.Create("loose", 5, 5, nullptr, 0), 1);
     ConfigNode node;
     EXPECT_EQ(PlaceControl(&loose, 0, 0, 1, 1), 0);
     EXPECT_EQ(SizeControlToEnd(&loose, 0, 0, 1, 1), 0);
