@@ -4,6 +4,8 @@
 // its box; the shared-data reader refusing libraries that are not one.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -204,6 +206,50 @@ INSTANTIATE_TEST_SUITE_P(Table, SharedDataReaderLoad,
                          [](const ::testing::TestParamInfo<LibraryCase>& info) {
                              return std::string(info.param.name);
                          });
+
+struct KeyCase {
+    const char* name;
+    const char* key;
+};
+
+class SharedDataReaderKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(SharedDataReaderKeys, a_key_that_names_nothing_is_neither_stored_nor_fetched)
+{
+    kvtools::LaunchStore store;
+    ASSERT_TRUE(store.Open());
+    const LaunchRecord record = SampleRecord();
+    EXPECT_FALSE(store.StoreRecord(GetParam().key, record));
+    SharedDataReader reader;
+    ASSERT_EQ(reader.Load("Shared.dll"), 1);
+    EXPECT_EQ(reader.Fetch(GetParam().key), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SharedDataReaderKeys,
+                         ::testing::Values(KeyCase{"separator", "abc/def"}, KeyCase{"dot_dot", ".."},
+                                           KeyCase{"leading_dot", ".abc"},
+                                           KeyCase{"sixty_five_characters",
+                                                       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+                                           KeyCase{"control_byte", "abc\x7f"}, KeyCase{"tab", "a\tb"}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(SharedDataReader, a_record_others_may_read_is_not_fetched)
+{
+    kvtools::LaunchStore store;
+    ASSERT_TRUE(store.Open());
+    const std::string key = kvtools::NewLaunchKey();
+    ASSERT_TRUE(store.StoreRecord(key, SampleRecord()));
+    const std::string object = "/dev/shm/kelvane-record." + key;
+    ASSERT_EQ(chmod(object.c_str(), 0644), 0);
+    SharedDataReader reader;
+    ASSERT_EQ(reader.Load("Shared.dll"), 1);
+    EXPECT_EQ(reader.Fetch(key.c_str()), 0);
+    ASSERT_EQ(chmod(object.c_str(), 0600), 0);
+    EXPECT_EQ(reader.Fetch(key.c_str()), 1);
+    store.Remove(key);
+}
 
 TEST(SharedDataReader, the_real_library_loads_and_fetches_and_unloads)
 {
