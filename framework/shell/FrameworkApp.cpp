@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/resource/ResourceManager.h"
 #include "framework/shell/GameHost.h"
+#include "framework/shell/LayoutIni.h"
 #include "framework/shell/RunFramework.h"
 #include "framework/shell/SplashWindow.h"
 #include "platform/Window.h"
@@ -22,7 +23,7 @@ FrameworkApp::~FrameworkApp() = default;
 int FrameworkApp::InitGlobalResources()
 {
     LogPrintf(LOG_INFO, "FrameworkVersion: %s", kFrameworkVersion);
-    m_hSplash = CreateSplashWindow(GetRunLayoutIni());
+    m_hSplash = CreateSplashWindow(GetLayoutIni());
     if (m_hSplash) {
         plat::ShowWindow(m_hSplash, plat::SW_SHOW);
         plat::UpdateWindow(m_hSplash);

@@ -12,6 +12,7 @@
 #include "framework/shell/FrameworkApp.h"
 #include "framework/shell/FrameworkWnd.h"
 #include "framework/shell/GameHost.h"
+#include "framework/shell/LayoutIni.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 
@@ -20,7 +21,6 @@ namespace {
 constexpr const char* kDefaultNetworkLibrary = "Netlink.dll";
 
 GameHost* g_host = nullptr;
-IIniFile* g_layoutIni = nullptr;
 NetLinkLibrary g_netLink;
 FrameworkApp g_app;
 FrameworkWnd g_wnd;
@@ -77,7 +77,6 @@ void RunWindow(plat::HINSTANCE, GameHost* host)
 
 GameHost* GetGameHost() { return g_host; }
 
-IIniFile* GetRunLayoutIni() { return g_layoutIni; }
 
 void GetWorkAreaSize(int out[2])
 {
@@ -107,7 +106,7 @@ int RunFramework(plat::HINSTANCE module, GameHost* host)
     if (!g_netLink.AttachToMessageLoop())
         LogPrintf(LOG_INFO, "Can't attach network events to the message loop!");
     IIniFile* layout = LoadLayoutIni(host);
-    g_layoutIni = layout;
+    SetLayoutIni(layout);
 
     EngineInitParams params;
     params.flags = 0; // zero-filled, the host's bits included
@@ -118,7 +117,7 @@ int RunFramework(plat::HINSTANCE module, GameHost* host)
         (void)host->OnShutdown();
     }
 
-    g_layoutIni = nullptr;
+    SetLayoutIni(nullptr);
     if (layout)
         layout->Release();
     g_netLink.Unload(); // VNLCleanup, then the library is freed

@@ -12,7 +12,6 @@
 #include "platform/Types.h"
 
 class GameHost;
-class IIniFile;
 
 // The framework's version text, logged at start-up.
 inline constexpr const char* kFrameworkVersion = "1.0.624.1";
@@ -25,10 +24,6 @@ int RunFramework(plat::HINSTANCE module, GameHost* host);
 
 // The host of the running RunFramework; null outside it.
 GameHost* GetGameHost();
-
-// The layout INI of the running RunFramework; null outside it (every key
-// then reads its default).
-IIniFile* GetRunLayoutIni();
 
 // Width and height of the desktop work area.
 void GetWorkAreaSize(int out[2]);
