@@ -5,7 +5,7 @@
 //
 // Sections: [objects] [surfaces] [dcs] [bitmaps] [copies] [box font]
 //           [fonts and text] [painting] [window surfaces] [clipboard]
-//           [shell] [input method] [reset]
+//           [shell] [input method] [static class] [reset]
 #include "platform/Gdi.h"
 
 #include <algorithm>
@@ -996,6 +996,79 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 
 // [window surfaces] --------------------------------------------------------------
 
+namespace {
+
+bool HasShownChildren(const Win& w)
+{
+    for (HWND c : w.children)
+        if (Win* cw = FindWinLocked(c); cw && (cw->style & WS_VISIBLE))
+            return true;
+    return false;
+}
+
+// Draws the visible children of parent (their client surfaces, bottom
+// first, then their own children) into dst, a surface of the top-level
+// window, within area (top-level client coordinates).
+void OverlayChildren(const Win& parent, const RECT& area, std::uint32_t* dst, int dstWidth)
+{
+    for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
+        Win* c = FindWinLocked(*it);
+        if (!c || !(c->style & WS_VISIBLE))
+            continue;
+        RECT client = ClientOnTopLevel(*c);
+        RECT part;
+        if (!IntersectRect(&part, &client, &area))
+            continue;
+        RECT own{client.left, client.top, client.left + c->surfaceWidth, client.top + c->surfaceHeight};
+        RECT copy;
+        if (IntersectRect(&copy, &part, &own))
+            for (int y = copy.top; y < copy.bottom; ++y)
+                std::memcpy(dst + static_cast<std::size_t>(y) * dstWidth + copy.left,
+                            c->pixels.data() + static_cast<std::size_t>(y - client.top) * c->surfaceWidth +
+                                (copy.left - client.left),
+                            static_cast<std::size_t>(copy.right - copy.left) * 4);
+        OverlayChildren(*c, part, dst, dstWidth);
+    }
+}
+
+// The top-level window's pixels with its children over them, for area.
+void ComposeInto(const Win& top, const RECT& area, std::uint32_t* dst)
+{
+    for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(dst + static_cast<std::size_t>(y) * top.surfaceWidth + area.left,
+                    top.pixels.data() + static_cast<std::size_t>(y) * top.surfaceWidth + area.left,
+                    static_cast<std::size_t>(area.right - area.left) * 4);
+    OverlayChildren(top, area, dst, top.surfaceWidth);
+}
+
+} // namespace
+
+void detail::ShowTopLevelArea(HWND topLevel, const RECT& area)
+{
+    Win* w = FindWinLocked(topLevel);
+    if (!w || w->parent)
+        return;
+    RECT all{0, 0, w->surfaceWidth, w->surfaceHeight}, part;
+    if (!IntersectRect(&part, &area, &all))
+        return;
+    const std::uint32_t* shown = w->pixels.data();
+    if (HasShownChildren(*w)) {
+        // A new or resized buffer is composed whole, so that every pixel a
+        // backend may read is current.
+        if (w->shown.size() != w->pixels.size()) {
+            w->shown.assign(w->pixels.size(), 0);
+            ComposeInto(*w, all, w->shown.data());
+        } else {
+            ComposeInto(*w, part, w->shown.data());
+        }
+        shown = w->shown.data();
+    } else {
+        w->shown.clear();
+    }
+    GetDisplayBackend().SurfacePresented(topLevel, part, shown, w->surfaceWidth, w->surfaceHeight,
+                                         w->surfaceWidth * 4);
+}
+
 void detail::WindowSurfaceChanged(HWND hwnd, const RECT& dirty)
 {
     // Called with the window lock held: the backend copy runs under it too,
@@ -1004,9 +1077,33 @@ void detail::WindowSurfaceChanged(HWND hwnd, const RECT& dirty)
     if (!w)
         return;
     ++w->presents;
-    if (!w->parent)
-        GetDisplayBackend().SurfacePresented(hwnd, dirty, w->pixels.data(), w->surfaceWidth, w->surfaceHeight,
-                                             w->surfaceWidth * 4);
+    if (!w->parent) {
+        ShowTopLevelArea(hwnd, dirty);
+        return;
+    }
+    if (!VisibleLocked(hwnd))
+        return;
+    RECT client = ClientOnTopLevel(*w), area = dirty;
+    OffsetRect(&area, client.left, client.top);
+    if (IntersectRect(&area, &area, &client))
+        ShowTopLevelArea(RootOfLocked(hwnd), area);
+}
+
+bool ReadShownSurface(HWND hwnd, WindowSurface* out)
+{
+    std::lock_guard guard(WS().lock);
+    Win* w = FindWinLocked(hwnd);
+    if (!w || !out)
+        return false;
+    out->width = w->surfaceWidth;
+    out->height = w->surfaceHeight;
+    out->presents = w->presents;
+    out->pixels.assign(w->pixels.size(), 0);
+    if (w->parent)
+        out->pixels = w->pixels;
+    else
+        ComposeInto(*w, RECT{0, 0, w->surfaceWidth, w->surfaceHeight}, out->pixels.data());
+    return true;
 }
 
 bool ReadWindowSurface(HWND hwnd, WindowSurface* out)
@@ -1281,6 +1378,42 @@ BOOL ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form)
     ScreenToClient(root, &p);
     GetDisplayBackend().ImePositionChanged(root, p);
     return 1;
+}
+
+// [static class] -----------------------------------------------------------------
+
+LRESULT detail::StaticWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (msg != WM_PAINT)
+        return DefWindowProcA(hwnd, msg, wparam, lparam);
+    // The dialog face colour behind the title in black, as a plain static
+    // text control shows it.
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    if (hdc && client.right > 0 && client.bottom > 0) {
+        HDC mem = CreateCompatibleDC(hdc);
+        HBITMAP bitmap = CreateCompatibleBitmap(hdc, client.right, client.bottom);
+        HGDIOBJ old = SelectObject(mem, bitmap);
+        {
+            std::lock_guard guard(g_gdiLock);
+            if (GdiObject* b = LiveObject(bitmap))
+                std::fill(b->pixels.begin(), b->pixels.end(), 0xF0F0F0u);
+        }
+        char title[256];
+        int n = GetWindowTextA(hwnd, title, sizeof title);
+        SetBkMode(mem, TRANSPARENT);
+        SetTextColor(mem, 0);
+        RECT text = client;
+        DrawTextA(mem, title, n, &text, DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS);
+        BitBlt(hdc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteObject(bitmap);
+        DeleteDC(mem);
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
 }
 
 // [reset] ------------------------------------------------------------------------

@@ -175,6 +175,11 @@ void MouseWheel(HWND hwnd, int delta, int x, int y)
     HWND target = KeyTarget(&sys);
     if (!target)
         return;
+    // A window inside the focus window's top-level window that lies under
+    // the cursor scrolls itself, as desktops scroll what the mouse is over.
+    if (HWND under = WindowFromPoint(screen); under && under != target && GetParent(under) &&
+        GetAncestorRoot(under) == GetAncestorRoot(target))
+        target = under;
     WPARAM flags;
     {
         std::lock_guard guard(WS().lock);

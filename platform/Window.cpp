@@ -125,7 +125,45 @@ RECT ClientOnScreen(const Win& w)
     return {r.left + in.side, r.top + in.top, r.left + in.side + s.cx, r.top + in.top + s.cy};
 }
 
+namespace {
+
+POINT TopLevelClientOrigin(const Win& w)
+{
+    const Win* top = &w;
+    while (top->parent) {
+        const Win* p = FindWinLocked(top->parent);
+        if (!p)
+            break;
+        top = p;
+    }
+    RECT c = ClientOnScreen(*top);
+    return {c.left, c.top};
+}
+
+} // namespace
+
+RECT ClientOnTopLevel(const Win& w)
+{
+    RECT r = ClientOnScreen(w);
+    POINT o = TopLevelClientOrigin(w);
+    OffsetRect(&r, -o.x, -o.y);
+    return r;
+}
+
 } // namespace detail
+
+namespace {
+
+// Window rectangle in the client coordinates of its top-level window.
+RECT WindowOnTopLevel(const Win& w)
+{
+    RECT r = WindowOnScreen(w);
+    POINT o = TopLevelClientOrigin(w);
+    OffsetRect(&r, -o.x, -o.y);
+    return r;
+}
+
+} // namespace
 
 namespace {
 
@@ -159,6 +197,10 @@ bool IsInTree(HWND root, HWND h)
     return false;
 }
 
+} // namespace
+
+namespace detail {
+
 HWND RootOfLocked(HWND h)
 {
     Win* w = FindWinLocked(h);
@@ -179,6 +221,10 @@ bool VisibleLocked(HWND h)
             return false;
     return FindWinLocked(h) != nullptr;
 }
+
+} // namespace detail
+
+namespace {
 
 DisplayBackend& Backend() { return GetDisplayBackend(); }
 
@@ -630,6 +676,33 @@ BOOL TranslateMessage(const MSG* msg)
     return 1;
 }
 
+namespace {
+
+// A press in a child window is told to each parent up the chain (with the
+// point in that parent's client coordinates) until a window that asked not
+// to notify: a parent learns of clicks in the windows inside it.
+void NotifyParentsOfPress(HWND hwnd, UINT msg, LPARAM lparam)
+{
+    POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    ClientToScreen(hwnd, &p);
+    for (HWND h = hwnd;;) {
+        HWND parent;
+        {
+            std::lock_guard guard(WS().lock);
+            Win* w = FindWinLocked(h);
+            if (!w || !w->parent || (w->exStyle & WS_EX_NOPARENTNOTIFY))
+                return;
+            parent = w->parent;
+        }
+        POINT c = p;
+        ScreenToClient(parent, &c);
+        SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(msg, 0), MAKELPARAM(c.x, c.y));
+        h = parent;
+    }
+}
+
+} // namespace
+
 LRESULT DispatchMessageA(const MSG* msg)
 {
     if (!msg)
@@ -640,6 +713,8 @@ LRESULT DispatchMessageA(const MSG* msg)
     }
     if (!msg->hwnd)
         return 0;
+    if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN || msg->message == WM_MBUTTONDOWN)
+        NotifyParentsOfPress(msg->hwnd, msg->message, msg->lParam);
     return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -724,6 +799,28 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 
 // [classes] --------------------------------------------------------------------
 
+namespace {
+
+// The class of that name; the system's own "static" class is there
+// whenever it is asked for (and again after a reset). Lock held.
+std::shared_ptr<WindowClass> FindClassLocked(const char* className)
+{
+    auto& ws = WS();
+    std::string key = Upper(className);
+    auto it = ws.classes.find(key);
+    if (it != ws.classes.end())
+        return it->second;
+    if (key != "STATIC")
+        return nullptr;
+    auto cls = std::make_shared<WindowClass>();
+    cls->name = "Static";
+    cls->proc = StaticWindowProc;
+    ws.classes[key] = cls;
+    return cls;
+}
+
+} // namespace
+
 ATOM RegisterClassExA(const WNDCLASSEXA* wc)
 {
     if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc) {
@@ -766,12 +863,12 @@ BOOL GetClassInfoExA(HINSTANCE, const char* className, WNDCLASSEXA* out)
 {
     auto& ws = WS();
     std::lock_guard guard(ws.lock);
-    auto it = ws.classes.find(Upper(className));
-    if (it == ws.classes.end() || !out) {
+    auto found = className ? FindClassLocked(className) : nullptr;
+    if (!found || !out) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return 0;
     }
-    auto& c = *it->second;
+    auto& c = *found;
     *out = WNDCLASSEXA{sizeof(WNDCLASSEXA), c.style, c.proc, 0, 0, c.instance, c.icon, c.cursor, nullptr, nullptr,
                        c.name.c_str(), c.iconSmall};
     return 1;
@@ -787,8 +884,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
     bool topLevel;
     {
         std::lock_guard guard(ws.lock);
-        auto it = ws.classes.find(Upper(className));
-        if (it == ws.classes.end()) {
+        auto cls = className ? FindClassLocked(className) : nullptr;
+        if (!cls) {
             SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
             return nullptr;
         }
@@ -806,13 +903,13 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
         ws.nextId += 0x10;
         hwnd = reinterpret_cast<HWND>(id);
         w->hwnd = hwnd;
-        w->cls = it->second;
+        w->cls = cls;
         w->style = style & ~WS_VISIBLE & ~WS_MINIMIZE & ~WS_MAXIMIZE;
         w->exStyle = exStyle;
         w->title = title ? title : "";
         w->parent = parent;
         w->thread = GetCurrentThreadId();
-        w->proc = it->second->proc;
+        w->proc = cls->proc;
         if (x == CW_USEDEFAULT) {
             x = 0;
             y = 0;
@@ -824,7 +921,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
         w->rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
         w->restore = w->rect;
         ResizeSurface(*w);
-        ++it->second->windows;
+        ++cls->windows;
         ws.windows[id] = w;
         if (parent)
             FindWinLocked(parent)->children.insert(FindWinLocked(parent)->children.begin(), hwnd);
@@ -1137,6 +1234,8 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
             return 0;
         RECT oldClient = ClientOnScreen(*w);
         SIZE oldSize = ClientSize(*w);
+        const bool child = w->parent != nullptr;
+        const RECT oldShown = child && VisibleLocked(hwnd) ? WindowOnTopLevel(*w) : RECT{};
         w->style = (w->style | setBits) & ~clearBits;
         if (!(wp.flags & SWP_NOMOVE) || !(wp.flags & SWP_NOSIZE)) {
             int nx = (wp.flags & SWP_NOMOVE) ? w->rect.left : wp.x;
@@ -1177,6 +1276,16 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
         ResizeSurface(*w);
         if (sized || shown)
             w->update = {0, 0, newSize.cx, newSize.cy};
+        // A child window is drawn over its top-level window: what it
+        // covered and what it covers now are shown again.
+        if (child) {
+            const RECT newShown = VisibleLocked(hwnd) ? WindowOnTopLevel(*w) : RECT{};
+            if (!EqualRect(&oldShown, &newShown) || !(wp.flags & SWP_NOZORDER)) {
+                RECT area;
+                UnionRect(&area, &oldShown, &newShown);
+                ShowTopLevelArea(RootOfLocked(hwnd), area);
+            }
+        }
     }
     SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     if (moved || sized)

@@ -6,6 +6,13 @@
 //   CreateWindowExA: WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE; with
 //     WS_VISIBLE then the show sequence; a child's parent gets
 //     WM_PARENTNOTIFY(WM_CREATE) after the child's WM_CREATE.
+//   child windows: drawn over their parent's client area (clipped to it)
+//     wherever the backend shows the top-level window; mouse input over a
+//     visible child goes to it, and a press in it is told to each parent
+//     first (WM_PARENTNOTIFY with the button-down message) unless the child
+//     has WS_EX_NOPARENTNOTIFY.
+//   the class "static" is always there: it paints its background and its
+//     title.
 //   show (hidden -> visible): WM_SHOWWINDOW(1), WM_WINDOWPOSCHANGING,
 //     WM_WINDOWPOSCHANGED (SWP_SHOWWINDOW); a top-level window shown with
 //     activation then gets WM_ACTIVATE(WA_ACTIVE) (whose default handling
@@ -274,7 +281,8 @@ void MouseMove(HWND hwnd, int x, int y);
 void MouseButton(HWND hwnd, Button button, bool down, int x, int y);
 // A press and a release.
 void Click(HWND hwnd, Button button, int x, int y);
-// WM_MOUSEWHEEL to the focus window with screen coordinates in lparam.
+// WM_MOUSEWHEEL with screen coordinates in lparam to the focus window, or
+// to a child window of the same top-level window under the point.
 void MouseWheel(HWND hwnd, int delta, int x, int y);
 // Moves the cursor to a screen point without any message (leaving).
 void MoveCursorTo(int screenX, int screenY);
@@ -313,6 +321,11 @@ struct WindowSurface {
 bool ReadWindowSurface(HWND hwnd, WindowSurface* out);
 // The pixel at a client point, 0xFFFFFFFF outside the surface.
 std::uint32_t GetWindowPixel(HWND hwnd, int x, int y);
+// What the backend is shown of a top-level window: its surface with every
+// visible child window's surface drawn over it (children over their parent,
+// later siblings under earlier ones, each clipped to its parent's client
+// area). A child window's handle gives its own surface.
+bool ReadShownSurface(HWND hwnd, WindowSurface* out);
 // Writes the surface as a 32-bit BMP file (Windows path).
 BOOL SaveWindowSurfaceBmp(HWND hwnd, const char* path);
 

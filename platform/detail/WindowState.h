@@ -45,6 +45,9 @@ struct Win {
     int surfaceHeight = 0;
     std::vector<std::uint32_t> pixels;
     int presents = 0;
+    // A top-level window's surface with its visible child windows drawn
+    // over it: what the backend is shown (empty while it has none).
+    std::vector<std::uint32_t> shown;
 };
 
 using KeyState = std::array<BYTE, 256>;
@@ -91,6 +94,11 @@ std::shared_ptr<Win> FindWin(HWND hwnd);
 // With the lock held by the caller.
 Win* FindWinLocked(HWND hwnd);
 
+// The top-level window holding h (h itself for one), null for no window.
+HWND RootOfLocked(HWND h);
+// WS_VISIBLE on the window and every parent.
+bool VisibleLocked(HWND h);
+
 // Client area in screen coordinates (empty while minimised).
 RECT ClientOnScreen(const Win& w);
 // Client size of the window rectangle for the window's style.
@@ -100,9 +108,20 @@ SIZE ClientSize(const Win& w);
 // GetKeyState answers as of the message being handled.
 bool PostInput(HWND hwnd, const MSG& msg, bool mergeMoves);
 
-// Copies into a window surface end here: counts the present and shows it.
-// Called with the window lock held.
+// Copies into a window surface end here: counts the present and shows it
+// (a child window's through its top-level window). Called with the window
+// lock held.
 void WindowSurfaceChanged(HWND hwnd, const RECT& dirty);
+// Shows a part of a top-level window again (client coordinates), child
+// windows drawn over its own pixels, after a child window moved, changed
+// size, was shown, hidden or restacked. Called with the window lock held.
+void ShowTopLevelArea(HWND topLevel, const RECT& area);
+// Client rectangle of a window in the client coordinates of its top-level
+// window. Called with the window lock held.
+RECT ClientOnTopLevel(const Win& w);
+
+// The procedure of the system's "static" class: its background and title.
+LRESULT StaticWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 // The clipboard's open state and text back to empty (Gdi.cpp).
 void ResetClipboardAndGdi();

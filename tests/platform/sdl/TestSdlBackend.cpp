@@ -446,6 +446,37 @@ TEST_F(SdlBackendTest, a_window_with_ascii_and_chinese_text_shows_it)
     EXPECT_GT(yellow, 300);
 }
 
+TEST_F(SdlBackendTest, child_windows_show_over_their_parent_and_follow_moves_and_hiding)
+{
+    const int w = 120, h = 80;
+    HWND top = Shown("children", 60, 60, w, h);
+    HWND child = CreateWindowExA(0, "SdlBackendTest", "child", WS_CHILD | WS_VISIBLE, 10, 10, 30, 20, top, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    auto fill = [](HWND hwnd, int cw, int ch, std::uint32_t colour) {
+        std::vector<std::uint32_t> px(static_cast<size_t>(cw) * ch, colour);
+        const BITMAPINFO bi = TopDown32(cw, ch);
+        HDC dc = GetDC(hwnd);
+        SetDIBitsToDevice(dc, 0, 0, cw, ch, 0, 0, 0, ch, px.data(), &bi, 0);
+        ReleaseDC(hwnd, dc);
+    };
+    fill(top, w, h, 0x00102030);
+    fill(child, 30, 20, 0x00F0E000);
+    Pump(50);
+    const POINT o = Origin(top);
+    auto at = [&](int x, int y) { return server_->Grab(o.x + x, o.y + y, 1, 1).at(0); };
+    EXPECT_EQ(at(20, 20), 0x00F0E000u);
+    EXPECT_EQ(at(60, 50), 0x00102030u);
+
+    ASSERT_TRUE(SetWindowPos(child, nullptr, 50, 40, 30, 20, SWP_NOZORDER | SWP_NOACTIVATE));
+    Pump(50);
+    EXPECT_EQ(at(20, 20), 0x00102030u);
+    EXPECT_EQ(at(60, 50), 0x00F0E000u);
+    ShowWindow(child, SW_HIDE);
+    Pump(50);
+    EXPECT_EQ(at(60, 50), 0x00102030u);
+}
+
 TEST(DisplayChoice, the_environment_can_ask_for_headless)
 {
     setenv("KV_HEADLESS", "1", 1);
