@@ -42,6 +42,7 @@ public:
     Image32& operator=(const Image32&) = delete;
 
     int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
     uint32_t* Row(int y) { return m_pPixels + size_t(y) * m_nPitch; }
     const uint32_t* Row(int y) const { return m_pPixels + size_t(y) * m_nPitch; }
 

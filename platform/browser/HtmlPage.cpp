@@ -848,6 +848,16 @@ void HtmlPage::Draw(std::uint32_t* dst, int width, int height, int pitch, int sc
                     static_cast<std::size_t>(width) * 4);
 }
 
+std::string HtmlPage::Text()
+{
+    LayOut();
+    if (!m_impl->document || !m_impl->document->root())
+        return std::string();
+    litehtml::tstring text;
+    m_impl->document->root()->get_text(text);
+    return Utf8ToGbk(text.c_str());
+}
+
 bool HtmlPage::ClickAt(int x, int y, std::string* url)
 {
     LayOut();

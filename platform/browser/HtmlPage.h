@@ -69,6 +69,9 @@ public:
     // written) when it hit a link.
     bool ClickAt(int x, int y, std::string* url);
 
+    // The text the page shows (GBK), entities resolved, without markup.
+    std::string Text();
+
     // How often the whole text was parsed since the page was made.
     int FullParses() const { return m_fullParses; }
 

@@ -46,6 +46,7 @@ sup { vertical-align: super; font-size: 0.83em; }
 a, span, font, abbr, acronym, label, q { display: inline; }
 a[href] { color: #0000ff; text-decoration: underline; cursor: pointer; }
 img { display: inline-block; }
+br { display: block; }
 table { display: table; border-collapse: separate; border-spacing: 2px; }
 thead { display: table-header-group; vertical-align: middle; }
 tbody { display: table-row-group; vertical-align: middle; }

@@ -1,0 +1,140 @@
+// The chat history view: its browser, the template, the HTML pieces of a
+// line and the refusal of every navigation away from the page.
+#include "framework/social/uiChatView.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FileLayer.h"
+#include "platform/MessageBox.h"
+
+uiChatView::uiChatView() = default;
+uiChatView::~uiChatView() = default;
+
+int uiChatView::OnInitialize(int, int)
+{
+    m_pBrowserHost.reset(CreateWebBrowserHost());
+    if (!m_pBrowserHost || !m_pBrowserHost->Create(GetWindowHandle(), this)) {
+        m_pBrowserHost.reset();
+        return 1;
+    }
+    m_pBrowserHost->SetHostFlags(DOCHOSTUIFLAG_NO3DBORDER);
+    unsigned size = 0;
+    if (void* data = LoadFile(MakeFullPath("ChatView.html", nullptr), &size, false)) {
+        m_strTemplate.assign(static_cast<const char*>(data), size);
+        FreeFileData(data);
+    }
+    // A blank page written empty and closed; the template's write opens a
+    // new document, which stays open for every later line.
+    (void)m_pBrowserHost->LoadHTML("");
+    (void)m_pBrowserHost->WriteHTML(m_strTemplate.c_str(), 0);
+    return 1;
+}
+
+void uiChatView::OnMoved(int x, int y)
+{
+    GUI::OnMoved(x, y);
+    if (IsVisible() && m_pBrowserHost)
+        m_pBrowserHost->SetPosition(GetAbsX() + 1, GetAbsY() + 1, GetWidth() - 2, GetHeight() - 22);
+}
+
+void uiChatView::OnSized(int w, int h)
+{
+    GUI::OnSized(w, h);
+    if (IsVisible() && m_pBrowserHost)
+        m_pBrowserHost->SetPosition(GetAbsX() + 1, GetAbsY() + 1, w - 2, h - 2);
+}
+
+void uiChatView::Collapse()
+{
+    if (m_pBrowserHost)
+        m_pBrowserHost->SetPosition(0, 0, 0, 0);
+}
+
+void uiChatView::OnShow(int visible)
+{
+    GUI::OnShow(visible);
+    if (!visible)
+        Collapse();
+}
+
+int uiChatView::ShowNative(bool show)
+{
+    if (show)
+        return 0;
+    Collapse();
+    return 1;
+}
+
+void uiChatView::OnDetach(int destroy)
+{
+    GUI::OnDetach(destroy);
+    if (destroy)
+        m_pBrowserHost.reset();
+}
+
+int uiChatView::AppendLineBreak()
+{
+    return m_pBrowserHost ? m_pBrowserHost->WriteHTML("<BR>", 0) : 0;
+}
+
+int uiChatView::AppendText(const char* text, std::uint32_t colour)
+{
+    if (!m_pBrowserHost)
+        return 0;
+    std::string escaped;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '<')
+            escaped += "&lt;";
+        else if (*p == '>')
+            escaped += "&gt;";
+        else
+            escaped += *p;
+    }
+    char open[32];
+    std::snprintf(open, sizeof open, "<FONT COLOR=\"#%06x\">", static_cast<unsigned>(colour & 0xFFFFFF));
+    return m_pBrowserHost->WriteHTML((open + escaped + "</FONT>").c_str(), 0);
+}
+
+int uiChatView::AppendImage(const char* src, const char* href, const char* alt)
+{
+    if (!m_pBrowserHost)
+        return 0;
+    const bool link = href && *href;
+    std::string piece;
+    if (link)
+        piece += std::string("<A HREF=\"") + href + "\">";
+    piece += std::string("<IMG SRC=\"") + (src ? src : "") + "\" ALT=\"" + (alt ? alt : "") + "\" BORDER=\"0\" />";
+    if (link)
+        piece += "</A>";
+    return m_pBrowserHost->WriteHTML(piece.c_str(), 0);
+}
+
+int uiChatView::ScrollToEnd()
+{
+    return m_pBrowserHost ? m_pBrowserHost->ScrollTo(0, -1) : 0;
+}
+
+void uiChatView::OnBeforeNavigate(const char* url, int, const char*, const void*, int, const char*, int* cancel)
+{
+    if (!url || std::strcmp(url, "about:blank") == 0) {
+        if (cancel)
+            *cancel = 0;
+        return;
+    }
+    // The scheme up to the first colon (at most 31 bytes), the rest after
+    // it up to the first white space (at most 255).
+    const char* colon = std::strchr(url, ':');
+    std::string scheme(url, colon ? static_cast<std::size_t>(colon - url) : std::strlen(url));
+    if (scheme.size() > 31)
+        scheme.resize(31);
+    std::string rest;
+    if (colon)
+        for (const char* p = colon + 1; *p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && rest.size() < 255;
+             ++p)
+            rest += *p;
+    plat::MessageBoxA(nullptr, rest.c_str(), scheme.c_str(), plat::MB_OK);
+    if (cancel)
+        *cancel = 1;
+}
