@@ -110,7 +110,10 @@ bool FaceArchive::ExtractFace(const char* path, const char* entryName)
         LogPrintf(LOG_INFO, "face path refused: %s", lower.c_str());
         return false;
     }
-    const bool exists = plat::GetFileAttributesA(lower.c_str()) != plat::INVALID_FILE_ATTRIBUTES;
+    // The map knows a file by its lower-case path; on disk the path is used
+    // as given, so that a missing folder is made as "Faces" (the same
+    // folder on a file system that ignores case).
+    const bool exists = plat::GetFileAttributesA(path) != plat::INVALID_FILE_ATTRIBUTES;
     auto known = m_written.find(lower);
     if (exists && known != m_written.end())
         return known->second != 0;
@@ -122,8 +125,8 @@ bool FaceArchive::ExtractFace(const char* path, const char* entryName)
         } else if (m_buffer.size() < size)
             m_buffer.resize(size);
         if (size > 0 && size <= kMaxFaceBytes && m_pArchive->ReadEntry(entryName, m_buffer.data(), size) == size) {
-            CreateDirectories(lower.c_str());
-            if (IFileStream* file = OpenFileStream(lower.c_str(), 1 | FS_CREATE)) {
+            CreateDirectories(path);
+            if (IFileStream* file = OpenFileStream(path, 1 | FS_CREATE)) {
                 (void)file->Write(m_buffer.data(), size);
                 file->Close();
                 file->Release();

@@ -102,6 +102,7 @@ Animations::Animations()
 Animations::~Animations()
 {
     for (const std::string& name : m_names) RemoveResource(RESOURCE_ANIMATION, name.c_str());
+    for (const std::string& name : m_textures) RemoveResource(RESOURCE_TEXTURE, name.c_str());
     RemoveResource(RESOURCE_TEXTURE, "ctltest.strip");
 }
 
@@ -128,6 +129,20 @@ void Animations::Add(const std::string& name, const std::vector<FrameSize>& fram
         return;
     }
     m_names.push_back(name);
+}
+
+void Animations::AddTexture(const std::string& name)
+{
+    ResourceManager* manager = GetResourceManager();
+    if (!manager) return;
+    auto entry = std::make_unique<ResourceEntry>();
+    entry->path = ResourceEntry::kMemoryTag;
+    entry->object = static_cast<ResourceObject>(CreateTexture(20, 20, 0xFF808080));
+    if (manager->Add(RESOURCE_TEXTURE, name.c_str(), entry, 1) != 1) {
+        ADD_FAILURE() << "texture " << name << " refused";
+        return;
+    }
+    m_textures.push_back(name);
 }
 
 // [keys] ----------------------------------------------------------------------

@@ -79,10 +79,13 @@ public:
     ~Animations();
     // Frames laid side by side over the texture, each of its size.
     void Add(const std::string& name, const std::vector<FrameSize>& frames);
+    // A texture of 20 x 20 pixels of its own under that name.
+    void AddTexture(const std::string& name);
     int Texture() const { return m_texture; }
 
 private:
     std::vector<std::string> m_names;
+    std::vector<std::string> m_textures;
     int m_texture = 0;
 };
 
