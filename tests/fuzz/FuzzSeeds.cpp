@@ -8,6 +8,7 @@
 #include "framework/net/CommandRecords.h"
 #include "game/GameMessages.h"
 #include "tools/packbuilder/PackBuilder.h"
+#include "fuzz/ChatSeeds.h"
 #include "fuzz/ImageSeeds.h"
 #include "framework/shell/LayoutSamples.h"
 
@@ -180,5 +181,6 @@ int main(int argc, char** argv)
     KV_FOR_EACH_GAME_MESSAGE(KV_SEED_ONE)
 #undef KV_SEED_ONE
     WriteImageSeeds([](const char* name, const Bytes& b) { Seed("image", name, b); });
+    WriteChatSeeds([](const char* target, const std::string& name, const Bytes& b) { Seed(target, name, b); });
     return 0;
 }
