@@ -217,7 +217,48 @@ namespace {
 struct PageFont {
     HFONT font = nullptr;
     litehtml::font_metrics metrics;
+    bool shared = false;
 };
+
+// The fonts of the pages, made once per process for each description (a
+// chat page is made anew with every navigation; finding a face is slow).
+// Past kMaxSharedFonts descriptions a page makes its own, deleted with it.
+constexpr std::size_t kMaxSharedFonts = 256;
+
+PageFont MakePageFont(const LOGFONTA& lf)
+{
+    PageFont f;
+    f.font = CreateFontIndirectA(&lf);
+    if (!f.font)
+        return f;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, f.font);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    f.metrics.height = tm.tmHeight;
+    f.metrics.ascent = tm.tmAscent;
+    f.metrics.descent = tm.tmDescent;
+    f.metrics.x_height = std::max<int>(1, tm.tmAscent / 2);
+    f.metrics.draw_spaces = lf.lfUnderline || lf.lfStrikeOut;
+    return f;
+}
+
+PageFont SharedFont(const LOGFONTA& lf)
+{
+    static auto* fonts = new std::map<std::string, PageFont>;
+    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    auto it = fonts->find(key);
+    if (it != fonts->end())
+        return it->second;
+    PageFont f = MakePageFont(lf);
+    if (f.font && fonts->size() < kMaxSharedFonts) {
+        f.shared = true;
+        (*fonts)[key] = f;
+    }
+    return f;
+}
 
 class PageContainer final : public litehtml::document_container {
 public:
@@ -231,7 +272,7 @@ public:
         if (m_dc)
             SelectObject(m_dc, GetStockObject(SYSTEM_FONT));
         for (PageFont& f : m_fonts)
-            if (f.font)
+            if (f.font && !f.shared)
                 DeleteObject(f.font);
         if (m_bitmap) {
             SelectObject(m_dc, m_oldBitmap);
@@ -293,27 +334,18 @@ public:
         lf.lfCharSet = DEFAULT_CHARSET;
         std::string face = FirstFamily(faceName);
         std::strncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-        PageFont f;
-        f.font = CreateFontIndirectA(&lf);
+        PageFont f = SharedFont(lf);
         if (!f.font)
             return 0;
-        HGDIOBJ old = SelectObject(m_dc, f.font);
-        TEXTMETRICA tm{};
-        GetTextMetricsA(m_dc, &tm);
-        SelectObject(m_dc, old);
-        f.metrics.height = tm.tmHeight;
-        f.metrics.ascent = tm.tmAscent;
-        f.metrics.descent = tm.tmDescent;
-        f.metrics.x_height = std::max<int>(1, tm.tmAscent / 2);
-        f.metrics.draw_spaces = lf.lfUnderline || lf.lfStrikeOut;
         if (fm)
             *fm = f.metrics;
         m_fonts.push_back(f);
         return m_fonts.size();
     }
+    // Fonts are shared by every page of the process (see SharedFont).
     void delete_font(litehtml::uint_ptr handle) override
     {
-        if (PageFont* f = Font(handle)) {
+        if (PageFont* f = Font(handle); f && !f->shared && f->font) {
             SelectObject(m_dc, GetStockObject(SYSTEM_FONT));
             DeleteObject(f->font);
             f->font = nullptr;

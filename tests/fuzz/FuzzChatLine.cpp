@@ -51,14 +51,30 @@ struct Chat {
         view->Create("chat", 1, 1, nullptr, 0);
         kernel->AppendChild(view, 0, 0);
         view->SetSize(150, 90);
+        // Fonts, glyph caches and face files made once before the inputs, so
+        // that what they keep for the process is no leak of an input.
+        for (int n = 0; n < 8; ++n) AppendChatText(view, faces, ("warm up 中文 <b>x</b> " + std::string(GetFaceCode(n))).c_str(), 0);
+        if (view->GetBrowserHost()) {
+            plat::UpdateWindow(view->GetBrowserHost()->GetBrowser()->Window());
+            view->GetBrowserHost()->GetBrowser()->OpenDocument();
+        }
     }
 };
 
+Chat* g_chat = nullptr;
+
 } // namespace
+
+// The window, the view and its page are made before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_chat = new Chat;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Chat chat;
+    Chat& chat = *g_chat;
     if (size > 4096 || !chat.view->GetBrowserHost()) return 0;
     plat::browser::Browser* browser = chat.view->GetBrowserHost()->GetBrowser();
     if (++chat.lines % 64 == 0) browser->OpenDocument();
@@ -69,4 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     plat::UpdateWindow(browser->Window());
     (void)browser->ScrollPosition();
     return 0;
+}
+
+// Fontconfig keeps what it finds for a new character or pattern in caches
+// it no longer points to from anything LeakSanitizer sees; those blocks are
+// fontconfig's, not an input's. The set-up's window and fonts live for the
+// process (fonts are held by handle numbers, which LeakSanitizer does not
+// follow).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:LLVMFuzzerInitialize\n";
 }
