@@ -4,6 +4,7 @@
 // kernel window, each with a coloured nickname, text and a face.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,7 @@ struct ChatWindow {
         plat::HWND hwnd = kernel->CreateNativeWindow("chat", 420, 320, GWF_POPUP, nullptr);
         plat::ShowWindow(hwnd, plat::SW_SHOW);
         view = new uiChatView;
-        view->Create("chat", 1, 1, nullptr, 0);
-        kernel->AppendChild(view, 0, 0);
+        if (!view->Create("chat", 1, 1, nullptr, 0) || !kernel->AppendChild(view, 0, 0)) std::abort();
         view->SetSize(400, 300);
     }
     ~ChatWindow() { kernel->Destroy(); }

@@ -48,8 +48,7 @@ struct Chat {
         plat::HWND hwnd = kernel->CreateNativeWindow("fuzz", 160, 100, GWF_POPUP, nullptr);
         plat::ShowWindow(hwnd, plat::SW_SHOW);
         view = new uiChatView;
-        view->Create("chat", 1, 1, nullptr, 0);
-        kernel->AppendChild(view, 0, 0);
+        if (!view->Create("chat", 1, 1, nullptr, 0) || !kernel->AppendChild(view, 0, 0)) std::abort();
         view->SetSize(150, 90);
         // Fonts, glyph caches and face files made once before the inputs, so
         // that what they keep for the process is no leak of an input.

@@ -333,7 +333,7 @@ protected:
             animations.Add(std::string("Emotion.Back_") + part, {{6, 6}});
         animations.AddTexture("Emotion.Target");
         for (int n = 0; n < kFaceCount; ++n) animations.AddTexture("Emotion.e" + std::to_string(n));
-        receiver.Create("receiver", 1, 1, nullptr, 0);
+        EXPECT_EQ(receiver.Create("receiver", 1, 1, nullptr, 0), 1);
         panel = new uiFacePanel;
         EXPECT_EQ(panel->Create("表情面板", 1, 1, &receiver, 0), 1);
         EXPECT_EQ(kernel.AppendChild(panel, 10, 20), 1);
