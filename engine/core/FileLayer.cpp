@@ -22,6 +22,7 @@ struct AttachedPack {
     std::string path;     // absolute, upper case, '\'
     std::string password; // empty: none
     unzFile reader = nullptr;
+    uint64_t size = 0; // of the pack file when its reader was opened
     zipreader::EntryIndex index;
     bool reopenPerLookup = false;
 
@@ -102,7 +103,7 @@ void* LoadFromPacks(const char* name, unsigned* size, const char* packName)
         if (named && pack->path != wanted) continue;
 
         unzFile reader = pack->reader;
-        if (!reader) reader = zipreader::OpenReader(pack->path.c_str());
+        if (!reader) reader = zipreader::OpenReader(pack->path.c_str(), &pack->size);
         void* buffer = nullptr;
         bool found = false;
         bool loaded = false;
@@ -110,10 +111,11 @@ void* LoadFromPacks(const char* name, unsigned* size, const char* packName)
             found = true;
             unz_file_info64 info;
             const char* password = pack->password.empty() ? nullptr : pack->password.c_str();
-            if (zipreader::CurrentInfo(reader, info) && info.uncompressed_size <= zipreader::kMaxEntrySize) {
+            // Checked before the allocation: the directory's size is a claim.
+            if (zipreader::CurrentInfo(reader, info) && zipreader::CanOpen(reader, pack->size, info, password)) {
                 size_t n = static_cast<size_t>(info.uncompressed_size);
                 buffer = std::malloc(n ? n : 1);
-                if (buffer && zipreader::ReadCurrent(reader, info, password, buffer)) {
+                if (buffer && zipreader::ReadCurrent(reader, pack->size, info, password, buffer)) {
                     loaded = true;
                     if (size) *size = static_cast<unsigned>(n);
                 }
@@ -150,9 +152,11 @@ int AttachPack(const char* path, const char* password, int reopenPerLookup)
     for (auto& pack : Packs()) {
         if (pack->path == full) return 0;
     }
-    unzFile reader = zipreader::OpenReader(full.c_str());
+    uint64_t size = 0;
+    unzFile reader = zipreader::OpenReader(full.c_str(), &size);
     if (!reader) return 0;
     auto pack = std::make_unique<AttachedPack>();
+    pack->size = size;
     pack->path = full;
     pack->password = password ? password : "";
     pack->reopenPerLookup = reopenPerLookup != 0;

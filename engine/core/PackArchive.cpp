@@ -45,7 +45,7 @@ public:
         m_name = path;
         m_password = password ? password : "";
         if (mode == 0) {
-            m_reader = zipreader::OpenReader(path);
+            m_reader = zipreader::OpenReader(path, &m_archiveSize);
             return m_reader ? 1 : 0;
         }
         if (mode == 2) RememberExistingNames(path);
@@ -65,6 +65,7 @@ public:
         m_memory.data = static_cast<const unsigned char*>(data);
         m_memory.size = size;
         m_memory.pos = 0;
+        m_archiveSize = size;
         zlib_filefunc64_def io = zipmemory::Io(&m_memory);
         m_reader = unzOpen2_64("PackMemory", &io);
         return m_reader ? 1 : 0;
@@ -114,11 +115,12 @@ public:
         // The whole entry is always read, so that its CRC proves the password
         // and the data even when the caller wants only the start.
         if (count == entrySize) {
-            return zipreader::ReadCurrent(m_reader, m_info, PasswordOrNull(), buffer) ? static_cast<unsigned>(count)
-                                                                                      : 0;
+            return zipreader::ReadCurrent(m_reader, m_archiveSize, m_info, PasswordOrNull(), buffer)
+                       ? static_cast<unsigned>(count)
+                       : 0;
         }
         std::vector<unsigned char> whole(entrySize);
-        if (!zipreader::ReadCurrent(m_reader, m_info, PasswordOrNull(), whole.data())) return 0;
+        if (!zipreader::ReadCurrent(m_reader, m_archiveSize, m_info, PasswordOrNull(), whole.data())) return 0;
         std::memcpy(buffer, whole.data(), count);
         return static_cast<unsigned>(count);
     }
@@ -134,6 +136,8 @@ public:
     unsigned AddBuffer(const char* entryName, const void* data, unsigned size) override
     {
         if (!m_writer || !entryName || !*entryName || !data || size == 0) return 0;
+        // A name no reader of ours would find again.
+        if (std::strlen(entryName) > zipreader::kMaxNameLength) return 0;
         // A name that climbs out of its folder would write outside wherever
         // the pack is unpacked.
         if (!IsContainedEntryName(entryName)) return 0;
@@ -186,25 +190,25 @@ private:
         if (!m_reader || !name || !*name) return false;
         if (!m_index.Locate(m_reader, zipreader::Normalize(name))) return false;
         if (!zipreader::CurrentInfo(m_reader, m_info)) return false;
-        return zipreader::CanOpen(m_reader, m_info, PasswordOrNull());
+        return zipreader::CanOpen(m_reader, m_archiveSize, m_info, PasswordOrNull());
     }
 
     // Adding to an existing zip: its names count as written, so no second
     // entry of the same name is ever added.
     void RememberExistingNames(const char* path)
     {
-        unzFile reader = zipreader::OpenReader(path);
+        unzFile reader = zipreader::OpenReader(path, nullptr);
         if (!reader) return;
-        char name[1024];
+        std::string name;
         for (int rc = unzGoToFirstFile(reader); rc == UNZ_OK; rc = unzGoToNextFile(reader)) {
-            unz_file_info64 info;
-            if (unzGetCurrentFileInfo64(reader, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-            m_written.insert(zipreader::Normalize(name));
+            // A name too long to be read is one that AddBuffer never writes.
+            if (zipreader::CurrentName(reader, name)) m_written.insert(zipreader::Normalize(name));
         }
         unzClose(reader);
     }
 
     unzFile m_reader = nullptr;
+    uint64_t m_archiveSize = 0; // of the reader's file or block
     zipFile m_writer = nullptr;
     std::string m_name;
     std::string m_password;

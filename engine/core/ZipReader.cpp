@@ -85,6 +85,29 @@ bool KnownMethod(const unz_file_info64& info)
     return info.compression_method == 0 || info.compression_method == Z_DEFLATED;
 }
 
+// What the entry's data can give: a stored entry is as large as its data, a
+// deflated one at most kMaxDeflateRatio times its data.
+bool SizesPlausible(const unz_file_info64& info)
+{
+    uint64_t header = (info.flag & 1) ? zipcrypto::kHeaderSize : 0;
+    if (info.compressed_size < header) return false;
+    uint64_t body = info.compressed_size - header;
+    if (info.compression_method == 0) return info.uncompressed_size == body;
+    return info.uncompressed_size <= body * kMaxDeflateRatio;
+}
+
+// Whether the entry's data, as the directory claims it, ends inside the
+// archive.
+bool DataInside(unzFile reader, uint64_t archiveSize, const unz_file_info64& info)
+{
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(reader, &method, &level, 1) != UNZ_OK) return false;
+    ZPOS64_T start = unzGetCurrentFileZStreamPos64(reader);
+    unzCloseCurrentFile(reader);
+    return start <= archiveSize && info.compressed_size <= archiveSize - start;
+}
+
 // The raw bytes of the current entry (encryption header included).
 bool ReadRaw(unzFile reader, const unz_file_info64& info, std::vector<unsigned char>& raw, size_t limit)
 {
@@ -123,21 +146,45 @@ zlib_filefunc64_def PlatformFiles()
     return io;
 }
 
-unzFile OpenReader(const char* path)
+unzFile OpenReader(const char* path, uint64_t* archiveSize)
 {
     if (!path || !*path) return nullptr;
+    core_platform::FileHandle f = core_platform::OpenForRead(path);
+    if (f == core_platform::kNoFile) return nullptr;
+    int64_t size = core_platform::FileSize(f);
+    core_platform::CloseFile(f);
+    if (size < 0) return nullptr;
+    if (archiveSize) *archiveSize = static_cast<uint64_t>(size);
     zlib_filefunc64_def io = PlatformFiles();
     return unzOpen2_64(path, &io);
 }
 
-std::string Normalize(const char* name)
+std::string Normalize(std::string_view name)
 {
-    std::string out(name ? name : "");
+    std::string out(name);
     for (char& c : out) {
         if (c == '/') c = '\\';
         else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return out;
+}
+
+std::string Normalize(const char* name)
+{
+    return Normalize(std::string_view(name ? name : ""));
+}
+
+bool CurrentName(unzFile reader, std::string& name)
+{
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    if (info.size_filename > kMaxNameLength) return false;
+    // minizip fills the buffer without a terminator when the name fills it:
+    // the length comes from the record, never from the bytes.
+    char buffer[kMaxNameLength + 1];
+    if (unzGetCurrentFileInfo64(reader, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    name.assign(buffer, info.size_filename);
+    return true;
 }
 
 bool EntryIndex::Locate(unzFile reader, const std::string& normalizedName)
@@ -146,10 +193,13 @@ bool EntryIndex::Locate(unzFile reader, const std::string& normalizedName)
     if (it != m_positions.end() && unzGoToFilePos64(reader, &it->second) == UNZ_OK) return true;
     if (m_complete && it == m_positions.end()) return false;
 
-    char name[1024];
+    std::string name;
     for (int rc = unzGoToFirstFile(reader); rc == UNZ_OK; rc = unzGoToNextFile(reader)) {
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(reader, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        if (!CurrentName(reader, name)) {
+            unz_file_info64 info;
+            if (!CurrentInfo(reader, info)) return false;
+            continue; // a name too long to be one of ours
+        }
         std::string normalized = Normalize(name);
         unz64_file_pos pos;
         if (unzGetFilePos64(reader, &pos) != UNZ_OK) return false;
@@ -171,10 +221,11 @@ bool CurrentInfo(unzFile reader, unz_file_info64& info)
     return unzGetCurrentFileInfo64(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
 }
 
-bool CanOpen(unzFile reader, const unz_file_info64& info, const char* password)
+bool CanOpen(unzFile reader, uint64_t archiveSize, const unz_file_info64& info, const char* password)
 {
     if (!KnownMethod(info) || info.uncompressed_size > kMaxEntrySize || info.compressed_size > kMaxEntrySize + 64)
         return false;
+    if (!SizesPlausible(info) || !DataInside(reader, archiveSize, info)) return false;
     if (!(info.flag & 1)) return true;
     if (!password || !*password) return false;
     std::vector<unsigned char> head;
@@ -187,9 +238,10 @@ bool CanOpen(unzFile reader, const unz_file_info64& info, const char* password)
                                 static_cast<uint32_t>(info.dosDate));
 }
 
-bool ReadCurrent(unzFile reader, const unz_file_info64& info, const char* password, void* out)
+bool ReadCurrent(unzFile reader, uint64_t archiveSize, const unz_file_info64& info, const char* password,
+                 void* out)
 {
-    if (!CanOpen(reader, info, password)) return false;
+    if (!CanOpen(reader, archiveSize, info, password)) return false;
     std::vector<unsigned char> raw;
     if (!ReadRaw(reader, info, raw, static_cast<size_t>(info.compressed_size))) return false;
 

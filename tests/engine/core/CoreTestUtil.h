@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "engine/core/Log.h"
 
@@ -102,5 +104,29 @@ private:
     std::string m_base;
     std::string m_first;
 };
+
+// Rewrites the sizes that the local header and the directory record of the
+// zip entry called name claim (the data stays as it is); false when the
+// entry is not found.
+inline bool ClaimEntrySizes(std::string& zip, const std::string& name, uint32_t compressed, uint32_t uncompressed)
+{
+    auto put32 = [&zip](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) zip[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    int patched = 0;
+    // Local header "PK\3\4": sizes at 18 and 22, name at 30. Directory record
+    // "PK\1\2": sizes at 20 and 24, name at 46.
+    for (const auto& [magic, sizesAt, nameAt] : {std::tuple{std::string("PK\x03\x04"), 18, 30},
+                                                 std::tuple{std::string("PK\x01\x02"), 20, 46}}) {
+        for (size_t at = zip.find(magic); at != std::string::npos; at = zip.find(magic, at + 4)) {
+            if (zip.compare(at + nameAt, name.size(), name) != 0) continue;
+            put32(at + sizesAt, compressed);
+            put32(at + sizesAt + 4, uncompressed);
+            ++patched;
+            break;
+        }
+    }
+    return patched == 2;
+}
 
 } // namespace coretest

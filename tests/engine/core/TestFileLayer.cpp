@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FileLayer.h"
 #include "engine/core/Log.h"
+#include "tests/engine/LargestAllocation.h"
 #include "tests/engine/core/CoreTestUtil.h"
 #include "tools/packbuilder/PackBuilder.h"
 
@@ -270,6 +271,31 @@ TEST_F(FileLayerTest, a_damaged_entry_fails_to_load_and_the_others_still_read)
     EXPECT_EQ(FromPacks("bad.txt", nullptr), "<null>");
     EXPECT_TRUE(log.Contains("Can't load 'BAD.TXT' from packs '"));
     EXPECT_EQ(FromPacks("good.txt", nullptr), "fine");
+}
+
+TEST_F(FileLayerTest, an_overlong_entry_name_is_passed_over_by_the_lookups)
+{
+    std::string longName(2048, 'x');
+    WritePack("Long.Dat", PackBuilder().Add(longName, "never").Add("later.txt", "found"));
+    ASSERT_EQ(AttachPack("Long.Dat", nullptr, 0), 1);
+    EXPECT_EQ(FromPacks("later.txt", nullptr), "found");
+    EXPECT_EQ(FromPacks("missing.txt", nullptr), "<null>");
+    EXPECT_EQ(FromPacks(longName.c_str(), nullptr), "<null>");
+}
+
+TEST_F(FileLayerTest, an_entry_claiming_a_size_its_data_cannot_give_fails_to_load)
+{
+    std::string zip = PackBuilder().Add("claim.bin", "sixteen bytes...", PackMethod::Stored).Add("ok.txt", "ok").Build();
+    ASSERT_TRUE(coretest::ClaimEntrySizes(zip, "claim.bin", 200u << 20, 200u << 20));
+    coretest::WriteHostFile(dir.Host("Claim.Dat"), zip);
+    ASSERT_EQ(AttachPack("Claim.Dat", nullptr, 0), 1);
+    {
+        enginetest::LargestAllocation largest;
+        EXPECT_EQ(FromPacks("claim.bin", nullptr), "<null>");
+        if (largest.Available()) EXPECT_LT(largest.Bytes(), size_t{1} << 20);
+    }
+    EXPECT_TRUE(log.Contains("Can't load 'CLAIM.BIN' from packs '"));
+    EXPECT_EQ(FromPacks("ok.txt", nullptr), "ok");
 }
 
 TEST_F(FileLayerTest, detaching_every_pack_leaves_only_the_disk)

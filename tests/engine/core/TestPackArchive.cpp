@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/PackArchive.h"
+#include "tests/engine/LargestAllocation.h"
 #include "tests/engine/core/CoreTestUtil.h"
 #include "tools/packbuilder/PackBuilder.h"
 
@@ -192,6 +193,88 @@ TEST(PackArchive, a_directory_claiming_a_huge_size_is_refused)
     EXPECT_EQ(a->Exists("big.bin"), 0);
     char buf[8];
     EXPECT_EQ(a->ReadEntry("big.bin", buf, sizeof buf), 0u);
+}
+
+// The directory gives each name's length; minizip does not terminate a name
+// that fills the caller's buffer, so the length must come from the record.
+TEST(PackArchive, names_longer_than_259_bytes_are_no_entries_and_the_rest_still_reads)
+{
+    struct Case {
+        const char* name;
+        size_t length;
+        bool found;
+    } cases[] = {
+        {"the longest name taken", 259, true},
+        {"one byte too long", 260, false},
+        {"as long as minizip's buffer was", 1024, false},
+        {"far longer", 5000, false},
+    };
+    for (const Case& c : cases) {
+        std::string longName(c.length - 4, 'n');
+        longName += ".txt";
+        std::string zip = PackBuilder().Add(longName, "long").Add("after.txt", "after").Build();
+        ArchivePtr a = NewArchive();
+        ASSERT_EQ(a->OpenMemory(zip.data(), static_cast<unsigned>(zip.size()), nullptr), 1) << c.name;
+        EXPECT_EQ(ReadWhole(*a, "after.txt"), "after") << c.name;
+        EXPECT_EQ(a->Exists(longName.c_str()), c.found ? 1 : 0) << c.name;
+    }
+}
+
+TEST(PackArchive, adding_to_a_zip_with_an_overlong_name_keeps_the_other_names_refused)
+{
+    TempDir dir;
+    std::string longName(1500, 'L');
+    ASSERT_TRUE(PackBuilder().Add(longName, "long").Add("old.txt", "old").WriteTo(dir.Host("grow.zip")));
+    std::string path = dir.Win("grow.zip");
+    ArchivePtr w = NewArchive();
+    ASSERT_EQ(w->Open(path.c_str(), nullptr, 2), 1);
+    EXPECT_EQ(w->AddBuffer("old.txt", "again", 5), 0u);
+    EXPECT_EQ(w->AddBuffer("new.txt", "new", 3), 3u);
+    // A name the readers would not take is not written either.
+    EXPECT_EQ(w->AddBuffer(std::string(260, 'w').c_str(), "w", 1), 0u);
+    EXPECT_EQ(w->Close(), 1);
+}
+
+// A directory may claim any size; what the entry's data can give bounds it,
+// so a small pack never makes a large allocation.
+TEST(PackArchive, an_entry_claiming_more_than_its_data_can_give_is_absent)
+{
+    const std::string data = Text(40);
+    const std::string deflated = PackBuilder().Add("claim.bin", data).Build();
+    const std::string stored = PackBuilder().Add("claim.bin", data, PackMethod::Stored).Build();
+    auto compressedOf = [](const std::string& zip) {
+        size_t at = zip.find("PK\x01\x02");
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(zip[at + 20 + i]);
+        return v;
+    };
+    const uint32_t packed = compressedOf(deflated);
+    struct Case {
+        const char* name;
+        const std::string* zip;
+        uint32_t compressed, uncompressed;
+    } cases[] = {
+        {"stored, both sizes far beyond the pack", &stored, 200u << 20, 200u << 20},
+        {"stored, larger than its data", &stored, uint32_t(data.size()), uint32_t(data.size()) + 1},
+        {"deflated, more than 1032 bytes a byte", &deflated, packed, packed * 1032 + 1},
+        {"deflated, data past the end of the pack", &deflated, uint32_t(deflated.size()), uint32_t(data.size())},
+    };
+    for (const Case& c : cases) {
+        std::string zip = *c.zip;
+        ASSERT_TRUE(coretest::ClaimEntrySizes(zip, "claim.bin", c.compressed, c.uncompressed)) << c.name;
+        ArchivePtr a = NewArchive();
+        ASSERT_EQ(a->OpenMemory(zip.data(), static_cast<unsigned>(zip.size()), nullptr), 1) << c.name;
+        enginetest::LargestAllocation largest;
+        EXPECT_EQ(a->Exists("claim.bin"), 0) << c.name;
+        EXPECT_EQ(a->GetEntrySize("claim.bin"), 0u) << c.name;
+        char part[16];
+        EXPECT_EQ(a->ReadEntry("claim.bin", part, sizeof part), 0u) << c.name;
+        if (largest.Available()) EXPECT_LT(largest.Bytes(), size_t{1} << 20) << c.name;
+    }
+    // The honest sizes still read.
+    ArchivePtr a = NewArchive();
+    ASSERT_EQ(a->OpenMemory(deflated.data(), static_cast<unsigned>(deflated.size()), nullptr), 1);
+    EXPECT_EQ(ReadWhole(*a, "claim.bin"), data);
 }
 
 TEST(PackArchive, writes_entries_that_read_back_with_and_without_a_password)
