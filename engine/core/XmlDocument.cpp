@@ -16,59 +16,11 @@
 #include <vector>
 
 #include "engine/core/FileUtil.h"
+#include "engine/core/XmlDepth.h"
 
 namespace {
 
 using Node = rapidxml::xml_node<char>;
-
-// RapidXML parses recursively: a hostile document nested deep enough would
-// run the stack out. Deeper documents than this are refused before parsing.
-constexpr int kMaxDepth = 512;
-
-// Rough nesting depth of the markup: comments, CDATA, declarations and
-// quoted attribute values are stepped over; an element that closes itself
-// does not count.
-int MaxNestingDepth(const char* text)
-{
-    int depth = 0;
-    int maxDepth = 0;
-    const char* p = text;
-    while ((p = std::strchr(p, '<')) != nullptr) {
-        if (std::strncmp(p, "<!--", 4) == 0) {
-            const char* end = std::strstr(p + 4, "-->");
-            if (!end) break;
-            p = end + 3;
-        } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
-            const char* end = std::strstr(p + 9, "]]>");
-            if (!end) break;
-            p = end + 3;
-        } else if (p[1] == '?' || p[1] == '!') {
-            const char* end = std::strchr(p + 1, '>');
-            if (!end) break;
-            p = end + 1;
-        } else if (p[1] == '/') {
-            if (depth > 0) --depth;
-            ++p;
-        } else {
-            const char* q = p + 1;
-            char quote = 0;
-            for (; *q; ++q) {
-                if (quote) {
-                    if (*q == quote) quote = 0;
-                } else if (*q == '"' || *q == '\'') {
-                    quote = *q;
-                } else if (*q == '>') {
-                    break;
-                }
-            }
-            bool selfClosing = *q == '>' && q > p + 1 && q[-1] == '/';
-            if (!selfClosing && ++depth > maxDepth) maxDepth = depth;
-            if (!*q) break;
-            p = q + 1;
-        }
-    }
-    return maxDepth;
-}
 
 size_t NameLength(const char* name)
 {
@@ -114,7 +66,9 @@ public:
         if (!data && length) return 0;
         m_text.assign(data ? data : "", length);
         m_text.push_back('\0');
-        if (MaxNestingDepth(m_text.data()) > kMaxDepth) {
+        // RapidXML parses recursively: a document nested deep enough would
+        // run the stack out.
+        if (CheckXmlNesting(m_text.data()) == XmlNesting::TooDeep) {
             ForgetParse();
             m_lastError = "document nested too deeply";
             return 0;

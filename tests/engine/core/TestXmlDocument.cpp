@@ -164,6 +164,41 @@ TEST(XmlDocument, a_document_nested_without_end_is_refused_not_overflowed)
     EXPECT_STRNE(doc->GetLastError(), "");
 }
 
+// Forms that a rougher nesting check once misread, each followed by far more
+// levels than the stack holds: the check reads them as the parser does.
+TEST(XmlDocument, deep_documents_behind_constructs_the_parser_accepts_are_refused)
+{
+    std::string levels;
+    for (int i = 0; i < 200000; ++i) levels += "<b>";
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a quote inside an element name", "<a\">" + levels},
+        {"a document type whose brackets hold '>'", "<!DOCTYPE x [ > <!-- ]>" + levels},
+        {"a document type whose brackets hold a quote", "<!DOCTYPE x [ ' ]>" + levels},
+        {"an attribute value holding '/>'", "<a x='/>'>" + levels},
+    };
+    for (const Case& c : cases) {
+        XmlPtr doc(CreateXmlDocument());
+        EXPECT_EQ(doc->LoadMemory(c.text.data(), static_cast<unsigned>(c.text.size()), 0), 0) << c.name;
+        EXPECT_STREQ(doc->GetLastError(), "document nested too deeply") << c.name;
+    }
+}
+
+TEST(XmlDocument, documents_nested_512_deep_load_and_513_deep_are_refused)
+{
+    auto nested = [](int n) {
+        std::string open, close;
+        for (int i = 0; i < n; ++i) open += "<a>", close += "</a>";
+        return open + close;
+    };
+    XmlPtr doc(CreateXmlDocument());
+    std::string ok = nested(512), deep = nested(513);
+    EXPECT_EQ(doc->LoadMemory(ok.data(), static_cast<unsigned>(ok.size()), 0), 1);
+    EXPECT_EQ(doc->LoadMemory(deep.data(), static_cast<unsigned>(deep.size()), 0), 0);
+}
+
 TEST(XmlDocument, text_that_stops_early_or_is_empty_fails_cleanly)
 {
     XmlPtr doc(CreateXmlDocument());

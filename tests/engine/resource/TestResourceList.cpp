@@ -354,6 +354,24 @@ TEST_F(ResourceListTest, damaged_scripts_are_refused_with_their_lines) {
     EXPECT_TRUE(log.Saw("加载动画脚本 test.anim 时出现异常!"));
 }
 
+// Nested far deeper than the XML parser's stack holds, behind forms the
+// parser accepts: the list and the script are refused, nothing overflows.
+TEST_F(ResourceListTest, lists_and_scripts_nested_too_deep_are_refused) {
+    std::string levels;
+    for (int i = 0; i < 100000; ++i) levels += "<texture>";
+    for (const std::string& head : {std::string("<resources\">"), std::string("<!DOCTYPE r [ > <!-- ]><resources>")}) {
+        {
+            const LogWatch log;
+            EXPECT_EQ(LoadText(head + levels), 0);
+            EXPECT_TRUE(log.Saw("Can't load resource list! #document nested too deeply."));
+        }
+        const LogWatch log;
+        EXPECT_EQ(Parse("<animation\"><aniframe>" + levels), nullptr);
+        EXPECT_TRUE(log.Saw("Can't load animate script! #document nested too deeply."));
+    }
+    EXPECT_EQ(manager.GetPendingCount(), 0);
+}
+
 TEST_F(ResourceListTest, an_animation_whose_script_fails_stays_unloaded) {
     dir.Write("bad.xml", "<animation></animation>");
     dir.Write("ani.bin", std::string("\x89" "ANI") + std::string(32, '\0'));
