@@ -14,6 +14,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <cctype>
 #include <cstring>
 #include <new>
 #include <string>
@@ -65,6 +66,53 @@ private:
     bool m_atLineStart = true;
 };
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool EqualsNoCase(const char* a, size_t n, const char* b)
+{
+    if (std::strlen(b) != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
+// Whether SimpleIni's line form carries the value back as exactly this one
+// value. A single line goes out after " = " and must not read as the start
+// of the multi-line form; a value with a line break or blanks at either end
+// goes out in the multi-line form, none of whose lines may read as its end
+// tag. A carriage return has no form at all: the reader ends a line there.
+bool IsWritableValue(const char* value)
+{
+    if (!value || !*value) return true;
+    if (std::strchr(value, '\r')) return false;
+    size_t length = std::strlen(value);
+    bool multiLine = std::strchr(value, '\n') || IsBlank(value[0]) || IsBlank(value[length - 1]);
+    if (!multiLine) return std::strncmp(value, "<<<", 3) != 0;
+    for (const char* line = value;;) {
+        const char* end = std::strchr(line, '\n');
+        size_t n = end ? static_cast<size_t>(end - line) : std::strlen(line);
+        while (n > 0 && IsBlank(line[n - 1])) --n; // the reader drops them before it compares
+        if (EqualsNoCase(line, n, kEndTag) || EqualsNoCase(line, n, kLibraryEndTag)) return false;
+        if (!end) return true;
+        line = end + 1;
+    }
+}
+
+// A key or section name that would write as a line of another meaning (a
+// line break, a key holding '=' or starting like a section or a comment, a
+// section name holding ']') is refused.
+bool IsWritableKey(const char* key)
+{
+    if (!key) return true; // the section alone
+    const char* first = key;
+    while (IsBlank(*first)) ++first;
+    if (!*first || *first == '[' || *first == ';' || *first == '#') return false;
+    return std::strpbrk(key, "\r\n=") == nullptr;
+}
+
+bool IsWritableSection(const char* section) { return std::strpbrk(section, "\r\n]") == nullptr; }
+
 class IniFile final : public IIniFile {
 public:
     IniFile() { ApplyOptions(); }
@@ -108,6 +156,10 @@ public:
     {
         const char* target = (path && *path) ? path : m_fileName.c_str();
         if (!*target) return 0;
+        // Only a value loaded from another file can hold what the line form
+        // cannot carry (a line that reads as the end tag): such a document
+        // is not written at all, rather than written as other keys.
+        if (!AllValuesWritable()) return 0;
         std::string out;
         IniWriter writer(out);
         if (m_doc.Save(writer, true) < 0) return 0;
@@ -122,7 +174,7 @@ public:
 
     int SetValue(const char* section, const char* key, const char* value, const char* comment) override
     {
-        if (!section) return 0;
+        if (!section || !IsWritableName(section, key) || !IsWritableValue(value)) return 0;
         std::string fixedComment;
         return m_doc.SetValue(section, key, value, CommentText(comment, fixedComment)) >= 0 ? 1 : 0;
     }
@@ -137,6 +189,7 @@ public:
 
     int SetLongValue(const char* section, const char* key, long value, const char* comment, int hex) override
     {
+        if (!section || !IsWritableName(section, key)) return 0;
         std::string fixedComment;
         return m_doc.SetLongValue(section, key, value, CommentText(comment, fixedComment), hex != 0, true) >= 0 ? 1
                                                                                                                  : 0;
@@ -152,6 +205,7 @@ public:
 
     int SetBoolValue(const char* section, const char* key, int value, const char* comment) override
     {
+        if (!section || !IsWritableName(section, key)) return 0;
         std::string fixedComment;
         return m_doc.SetBoolValue(section, key, value != 0, CommentText(comment, fixedComment), true) >= 0 ? 1 : 0;
     }
@@ -194,18 +248,39 @@ private:
         m_doc.SetSpaces(true);
     }
 
+    static bool IsWritableName(const char* section, const char* key)
+    {
+        return IsWritableSection(section) && IsWritableKey(key);
+    }
+
+    bool AllValuesWritable() const
+    {
+        CSimpleIniA::TNamesDepend sections;
+        m_doc.GetAllSections(sections);
+        for (const auto& section : sections) {
+            const CSimpleIniA::TKeyVal* keys = m_doc.GetSection(section.pItem);
+            if (!keys) continue;
+            for (const auto& entry : *keys) {
+                if (!IsWritableValue(entry.second)) return false;
+            }
+        }
+        return true;
+    }
+
     // SimpleIni insists that every comment line starts with ';' or '#'; a
     // caller's plain line is turned into a comment rather than written out
-    // where the next load would read it as a key.
+    // where the next load would read it as a key. The reader ends a line at
+    // a carriage return as well as at a line feed.
     static const char* CommentText(const char* comment, std::string& fixed)
     {
         if (!comment || !*comment) return nullptr;
         fixed.clear();
         bool lineStart = true;
         for (const char* p = comment; *p; ++p) {
-            if (lineStart && *p != ';' && *p != '#' && *p != '\n') fixed += "; ";
+            bool lineEnd = *p == '\n' || *p == '\r';
+            if (lineStart && *p != ';' && *p != '#' && !lineEnd) fixed += "; ";
             fixed += *p;
-            lineStart = (*p == '\n');
+            lineStart = lineEnd;
         }
         return fixed.c_str();
     }

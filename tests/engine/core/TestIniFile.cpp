@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -224,6 +225,94 @@ TEST(IniFileOnDisk, multi_line_values_are_written_with_the_engines_end_tag)
     ASSERT_EQ(ini->LoadFile(path.c_str(), 0), 1);
     EXPECT_STREQ(ini->GetValue("A", "text", nullptr, nullptr), "line one\nline two");
     EXPECT_STREQ(ini->GetValue("A", "after", nullptr, nullptr), "END_OF_TEXT");
+}
+
+// Whatever a value holds, saving and reading it back gives that one value
+// or the value is refused; it never becomes another key or section.
+TEST(IniFileOnDisk, a_value_reads_back_as_itself_or_is_refused)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+        bool taken;
+    } cases[] = {
+        {"a plain value", "plain", true},
+        {"lines that look like a section and a key", "x\n[NETWORK]\nPacketKey = 00", true},
+        {"blanks at both ends", "  padded  ", true},
+        {"the end tag alone on one line", "SI-END-OF-MULTILINE-TEXT", true},
+        {"the end tag after a blank", "x\n SI-END-OF-MULTILINE-TEXT", true},
+        {"a trailing empty line", "x\n", true},
+        {"the end tag as a line", "x\nSI-END-OF-MULTILINE-TEXT\n[NETWORK]\nPacketKey = 00", false},
+        {"the end tag in small letters with blanks after", "x\nsi-end-of-multiline-text \t\n[NETWORK]", false},
+        {"the library's own tag as a line", "x\nEND_OF_TEXT\n[NETWORK]\nPacketKey = 00", false},
+        {"a carriage return", "x\r[NETWORK]\rPacketKey = 00", false},
+        {"a carriage return and line feed", "x\r\ny", false},
+        {"the start of the multi-line form", "<<<END", false},
+    };
+    coretest::TempDir dir;
+    for (const Case& c : cases) {
+        std::string path = dir.Win("v.ini");
+        {
+            IniPtr ini(CreateIniFile());
+            ASSERT_EQ(ini->SetValue("GAME", "before", "1", nullptr), 1);
+            EXPECT_EQ(ini->SetValue("GAME", "text", c.value, nullptr), c.taken ? 1 : 0) << c.name;
+            ASSERT_EQ(ini->SetValue("GAME", "after", "2", nullptr), 1);
+            ASSERT_EQ(ini->Save(path.c_str()), 1) << c.name;
+        }
+        IniPtr back(CreateIniFile());
+        ASSERT_EQ(back->LoadFile(path.c_str(), 0), 1);
+        EXPECT_EQ(back->GetSectionCount(), 1) << c.name;
+        EXPECT_EQ(back->GetKeyCount("GAME"), c.taken ? 3 : 2) << c.name;
+        EXPECT_STREQ(back->GetValue("GAME", "text", "<none>", nullptr), c.taken ? c.value : "<none>") << c.name;
+        EXPECT_STREQ(back->GetValue("GAME", "after", nullptr, nullptr), "2") << c.name;
+    }
+}
+
+TEST(IniFileOnDisk, names_and_comments_that_would_write_other_lines_are_refused_or_kept_as_comments)
+{
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* key;
+    } refused[] = {
+        {"a key with a line break", "GAME", "k\n[NETWORK]\nPacketKey"},
+        {"a key that reads as a section", "GAME", "[NETWORK]"},
+        {"a key that reads as a comment", "GAME", " ; k"},
+        {"a key holding '='", "GAME", "PacketKey=00"},
+        {"an empty key", "GAME", ""},
+        {"a section holding ']'", "GAME]\n[NETWORK", "k"},
+        {"a section with a carriage return", "GAME\r", "k"},
+    };
+    for (const Case& c : refused) {
+        IniPtr ini(CreateIniFile());
+        EXPECT_EQ(ini->SetValue(c.section, c.key, "v", nullptr), 0) << c.name;
+        EXPECT_EQ(ini->SetLongValue(c.section, c.key, 1, nullptr, 0), 0) << c.name;
+        EXPECT_EQ(ini->SetBoolValue(c.section, c.key, 1, nullptr), 0) << c.name;
+        EXPECT_EQ(ini->GetSectionCount(), 0) << c.name;
+    }
+    coretest::TempDir dir;
+    {
+        IniPtr ini(CreateIniFile());
+        ASSERT_EQ(ini->SetValue("GAME", "k", "v", "note\r[NETWORK]\rPacketKey = 00"), 1);
+        ASSERT_EQ(ini->Save(dir.Win("c.ini").c_str()), 1);
+    }
+    IniPtr back(CreateIniFile());
+    ASSERT_EQ(back->LoadFile(dir.Win("c.ini").c_str(), 0), 1);
+    EXPECT_EQ(back->GetSectionCount(), 1);
+    EXPECT_EQ(back->GetKeyCount("GAME"), 1);
+}
+
+// A value read from another file with its own end tag may hold a line the
+// engine's form cannot carry: such a document is not saved.
+TEST(IniFileOnDisk, a_loaded_value_the_line_form_cannot_carry_stops_the_save)
+{
+    coretest::TempDir dir;
+    IniPtr ini = LoadIni("[GAME]\ntext = <<<MINE\nx\nSI-END-OF-MULTILINE-TEXT\n[NETWORK]\nMINE\n");
+    ASSERT_STREQ(ini->GetValue("GAME", "text", nullptr, nullptr), "x\nSI-END-OF-MULTILINE-TEXT\n[NETWORK]");
+    EXPECT_EQ(ini->Save(dir.Win("l.ini").c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.Host("l.ini")));
+    ASSERT_EQ(ini->SetValue("GAME", "text", "fine", nullptr), 1);
+    EXPECT_EQ(ini->Save(dir.Win("l.ini").c_str()), 1);
 }
 
 TEST(IniFileOnDisk, a_comment_goes_above_a_new_key_as_a_comment_line)
