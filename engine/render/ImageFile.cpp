@@ -64,6 +64,15 @@ void* ScratchBuffer(size_t bytes)
     return g_scratch;
 }
 
+bool DataCanFill(uint64_t need, uint64_t bytes, uint64_t ratio)
+{
+    constexpr uint64_t kSmallFill = 64 * 1024;
+    if (need <= kSmallFill) return true;
+    // need is at most kMaxImageBytes-sized in practice; divide to stay clear
+    // of an overflowing product.
+    return ratio != 0 && (need + ratio - 1) / ratio <= bytes;
+}
+
 // [SECTION] decoder choice
 
 Image32* LoadImageByType(const void* data, unsigned size)
@@ -148,11 +157,18 @@ Image32* LoadVgfImage(const void* data, unsigned size)
     if (width == 0 || height == 0 || pitch < width) return nullptr;
     if (size - kVgfHeaderSize < dataSize) return nullptr;
     if (width > 0x7FFFFFFF || height > 0x7FFFFFFF) return nullptr;
+    uint8_t compression = p[34];
+    // Before anything is allocated: the claimed size against what the data
+    // can fill (compression 2 carries none).
+    int rowPitch = Image32Pitch(int(width));
+    if (rowPitch == 0) return nullptr;
+    uint64_t need = uint64_t(rowPitch) * 4 * height;
+    uint64_t ratio = compression == 1 ? kDeflateRatio : compression == 2 ? 0 : 1;
+    if (!DataCanFill(need, dataSize, ratio)) return nullptr;
     Image32* img = NewImage32(int(width), int(height), 0);
     if (!img) return nullptr;
     size_t room = size_t(img->m_nPitchBytes) * size_t(img->m_nHeight);
     const uint8_t* body = p + kVgfHeaderSize;
-    uint8_t compression = p[34];
     if (compression == 1) {
         uLongf got = uLongf(room);
         if (uncompress(reinterpret_cast<Bytef*>(img->m_pPixels), &got, body, uLong(dataSize)) != Z_OK) {

@@ -37,6 +37,13 @@ int WriteJpegFile(FILE* stream, const uint32_t* pixels, int pitch, int width, in
 constexpr uint32_t kVgfVersion = 0x020004B8;
 constexpr unsigned kVgfHeaderSize = 48;
 
+// Readers make an image only as large as its file can fill, so a small file
+// never makes a large allocation: need (the bytes the file's data must
+// expand to) may be at most ratio times the bytes there are, or any amount
+// up to 64 KiB. The ratios: zlib data 1032 (deflate's limit), raw data 1.
+constexpr uint64_t kDeflateRatio = 1032;
+bool DataCanFill(uint64_t need, uint64_t bytes, uint64_t ratio);
+
 // The process-wide scratch block of the decoders and the font rasteriser,
 // grown to at least bytes (its contents are not kept when it grows); null
 // when it cannot grow. Used on the user-interface thread only.

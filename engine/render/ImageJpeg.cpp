@@ -18,6 +18,8 @@ namespace {
 // every coefficient); more fails the decode instead of the process.
 constexpr long kMaxJpegMemory = 512L << 20;
 
+constexpr uint64_t kJpegPixelsPerByte = 512;
+
 struct ErrorJump {
     jpeg_error_mgr mgr;
     jmp_buf jump;
@@ -81,6 +83,11 @@ Image32* Decode(jpeg_decompress_struct* cinfo, Image32** made)
 {
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return nullptr;
     if (size_t(cinfo->image_width) * cinfo->image_height * 4 > kMaxImageBytes) return nullptr;
+    // A coded block of 8 x 8 pixels takes at least one bit: a file claims no
+    // more pixels than 512 per byte it has (libjpeg allocates for the whole
+    // image before it reads the first scan).
+    auto* src = reinterpret_cast<const BlockSource*>(cinfo->src);
+    if (!DataCanFill(uint64_t(cinfo->image_width) * cinfo->image_height, src->size, kJpegPixelsPerByte)) return nullptr;
     jpeg_start_decompress(cinfo);
     int width = int(cinfo->output_width), height = int(cinfo->output_height), comps = cinfo->output_components;
     *made = NewImage32(width, height, 0);

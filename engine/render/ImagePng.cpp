@@ -53,7 +53,8 @@ struct PngHeader {
 };
 
 // Reads the header and asks for 8-bit blue, green, red, alpha rows; false
-// for an error or an image that is refused (empty or interlaced).
+// for an error or an image that is refused (empty, interlaced, or larger
+// than its data can fill).
 bool ReadHeader(png_structp png, png_infop info, MemoryReader* reader, PngHeader* out)
 {
     if (setjmp(png_jmpbuf(png))) return false;
@@ -63,6 +64,10 @@ bool ReadHeader(png_structp png, png_infop info, MemoryReader* reader, PngHeader
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, info, &out->width, &out->height, &depth, &colour, &interlace, nullptr, nullptr);
     if (out->width == 0 || out->height == 0 || interlace != PNG_INTERLACE_NONE) return false;
+    // Every row of the inflated data is a filter byte and the row's bytes;
+    // the file's data must be able to give them before the image is made.
+    uint64_t need = uint64_t(out->height) * (uint64_t(png_get_rowbytes(png, info)) + 1);
+    if (!DataCanFill(need, reader->size, kDeflateRatio)) return false;
     png_set_strip_16(png);
     png_set_packing(png);
     if (colour == PNG_COLOR_TYPE_PALETTE && depth <= 8) png_set_palette_to_rgb(png);

@@ -292,7 +292,9 @@ TEST_F(FileLayerTest, an_entry_claiming_a_size_its_data_cannot_give_fails_to_loa
     {
         enginetest::LargestAllocation largest;
         EXPECT_EQ(FromPacks("claim.bin", nullptr), "<null>");
-        if (largest.Available()) EXPECT_LT(largest.Bytes(), size_t{1} << 20);
+        if (largest.Available()) {
+            EXPECT_LT(largest.Bytes(), size_t{1} << 20);
+        }
     }
     EXPECT_TRUE(log.Contains("Can't load 'CLAIM.BIN' from packs '"));
     EXPECT_EQ(FromPacks("ok.txt", nullptr), "ok");

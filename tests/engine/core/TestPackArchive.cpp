@@ -269,7 +269,9 @@ TEST(PackArchive, an_entry_claiming_more_than_its_data_can_give_is_absent)
         EXPECT_EQ(a->GetEntrySize("claim.bin"), 0u) << c.name;
         char part[16];
         EXPECT_EQ(a->ReadEntry("claim.bin", part, sizeof part), 0u) << c.name;
-        if (largest.Available()) EXPECT_LT(largest.Bytes(), size_t{1} << 20) << c.name;
+        if (largest.Available()) {
+            EXPECT_LT(largest.Bytes(), size_t{1} << 20) << c.name;
+        }
     }
     // The honest sizes still read.
     ArchivePtr a = NewArchive();

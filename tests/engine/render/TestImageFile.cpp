@@ -24,6 +24,7 @@
 #include "engine/render/Texture.h"
 #include "engine/core/FileLayer.h"
 #include "platform/Files.h"
+#include "tests/engine/LargestAllocation.h"
 #include "tools/packbuilder/PackBuilder.h"
 
 namespace {
@@ -668,6 +669,88 @@ TEST_F(ImageFiles, damaged_files_of_every_format_never_crash_a_reader)
             check(b);
         }
     }
+}
+
+// A small file claims a large image: the claim is held against what the
+// file's data can fill before anything is allocated.
+TEST_F(ImageFiles, a_small_file_claiming_a_large_image_is_refused_before_any_allocation)
+{
+    ImagePtr img = Sample(4, 3);
+    ASSERT_EQ(img->SaveVgf(Path("r.vgf").c_str(), 0), 1);
+    ASSERT_EQ(img->SaveVgf(Path("k.vgf").c_str(), 1), 1);
+    ASSERT_EQ(img->SavePng(Path("p.png").c_str()), 1);
+    const Bytes raw = Read(Path("r.vgf")), packed = Read(Path("k.vgf")), png = Read(Path("p.png"));
+    auto claimVgf = [](Bytes b, uint8_t compression) {
+        Put32(b, 20, 4096);
+        Put32(b, 24, 4096);
+        Put32(b, 28, (4096 + 4) * 4);
+        b[34] = compression;
+        return b;
+    };
+    // IHDR: width and height big-endian at 16, its CRC after the 13 bytes.
+    auto claimPng = [](Bytes b, uint32_t side) {
+        for (int i = 0; i < 4; ++i) b[16 + i] = b[20 + i] = uint8_t(side >> (24 - 8 * i));
+        uint32_t crc = uint32_t(crc32(0, b.data() + 12, 17));
+        for (int i = 0; i < 4; ++i) b[29 + i] = uint8_t(crc >> (24 - 8 * i));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        Bytes file;
+        Image32* (*reader)(const void*, unsigned);
+    } cases[] = {
+        {"a VGF whose short zlib stream inflates to less than the image", claimVgf(packed, 1), LoadVgfImage},
+        {"a VGF of compression 2", claimVgf(raw, 2), LoadVgfImage},
+        {"a raw VGF with 64 bytes of data", claimVgf(raw, 0), LoadVgfImage},
+        {"a PNG whose header claims 8000 x 8000", claimPng(png, 8000), LoadPngImage},
+    };
+    for (const Case& c : cases) {
+        enginetest::LargestAllocation largest;
+        EXPECT_EQ(Load(c.reader, c.file), nullptr) << c.name;
+        if (largest.Available()) {
+            EXPECT_LT(largest.Bytes(), size_t(1) << 20) << c.name;
+        }
+    }
+}
+
+TEST_F(ImageFiles, a_truncated_jpeg_claiming_far_more_pixels_than_its_bytes_is_refused)
+{
+    Bytes jpeg = MakeGreyJpeg(16, 8);
+    // Baseline frame header: FF C0, length, precision, height, width (big-endian).
+    size_t sof = 0;
+    while (sof + 9 < jpeg.size() && !(jpeg[sof] == 0xFF && jpeg[sof + 1] == 0xC0)) ++sof;
+    ASSERT_LT(sof + 9, jpeg.size());
+    for (size_t at : {sof + 5, sof + 7}) {
+        jpeg[at] = 8000 >> 8;
+        jpeg[at + 1] = 8000 & 0xFF;
+    }
+    enginetest::LargestAllocation largest;
+    EXPECT_EQ(Load(LoadJpegImage, jpeg), nullptr);
+    if (largest.Available()) {
+        EXPECT_LT(largest.Bytes(), size_t(1) << 20);
+    }
+}
+
+TEST_F(ImageFiles, images_up_to_what_their_data_can_fill_still_load)
+{
+    // Within the small size every claim loads as before; beyond it a file
+    // written by the engine always carries the data for its size.
+    ImagePtr small = Sample(100, 100);
+    ASSERT_EQ(small->SaveVgf(Path("s.vgf").c_str(), 0), 1);
+    Bytes s = Read(Path("s.vgf"));
+    s[34] = 2;
+    EXPECT_TRUE(Load(LoadVgfImage, s));
+    ImagePtr flat = std::make_unique<Image32>(1024, 1024, 0xFF102030);
+    for (int compression : {0, 1}) {
+        ASSERT_EQ(flat->SaveVgf(Path("f.vgf").c_str(), compression), 1);
+        ImagePtr back = Load(LoadVgfImage, Read(Path("f.vgf")));
+        ASSERT_TRUE(back) << compression;
+        ExpectSamePixels(*back, *flat);
+    }
+    ASSERT_EQ(flat->SavePng(Path("f.png").c_str()), 1);
+    EXPECT_TRUE(Load(LoadPngImage, Read(Path("f.png"))));
+    ASSERT_EQ(flat->SaveJpeg(Path("f.jpg").c_str()), 1);
+    EXPECT_TRUE(Load(LoadJpegImage, Read(Path("f.jpg"))));
 }
 
 } // namespace
