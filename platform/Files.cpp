@@ -165,8 +165,9 @@ int detail::WritableFileDescriptor(HANDLE handle)
 
 // [files] --------------------------------------------------------------------
 
-HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD creation, DWORD, HANDLE)
+HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD creation, DWORD flags, HANDLE)
 {
+    const bool noLink = (flags & FILE_FLAG_OPEN_REPARSE_POINT) != 0;
     std::string native = NativeOf(path);
     if (native.empty())
         return INVALID_HANDLE_VALUE;
@@ -191,8 +192,11 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD cre
     else if (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS)
         mode |= O_CREAT;
 
+    if (noLink)
+        mode |= O_NOFOLLOW;
+
     struct stat before;
-    bool existed = stat(native.c_str(), &before) == 0;
+    bool existed = (noLink ? lstat(native.c_str(), &before) : stat(native.c_str(), &before)) == 0;
     if (existed && S_ISDIR(before.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
@@ -200,7 +204,9 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD cre
     int fd = ::open(native.c_str(), mode, 0666);
     if (fd < 0) {
         int err = errno;
-        if (err == ENOENT)
+        if (noLink && err == ELOOP)
+            SetLastError(ERROR_CANT_ACCESS_FILE);
+        else if (err == ENOENT)
             SetMissingError(native);
         else if (err == EEXIST)
             SetLastError(ERROR_FILE_EXISTS);
@@ -238,6 +244,26 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void*, DWORD cre
     SetLastError((existed && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS)) ? ERROR_ALREADY_EXISTS
                                                                                       : ERROR_SUCCESS);
     return handle;
+}
+
+std::FILE* CreateWriteStreamNoLink(const char* path)
+{
+    std::string native = NativeOf(path);
+    if (native.empty() || EndsWithSeparator(path))
+        return nullptr;
+    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        int err = errno;
+        if (err == ELOOP)
+            SetLastError(ERROR_CANT_ACCESS_FILE);
+        else
+            SetErrorFromErrno(err);
+        return nullptr;
+    }
+    std::FILE* stream = fdopen(fd, "wb");
+    if (!stream)
+        ::close(fd);
+    return stream;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 // why.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "platform/Types.h"
@@ -81,10 +82,19 @@ BOOL SHGetSpecialFolderPathA(HWND owner, char* out, int folder, BOOL create);
 // creation: CREATE_NEW, CREATE_ALWAYS, OPEN_EXISTING, OPEN_ALWAYS,
 // TRUNCATE_EXISTING; with CREATE_ALWAYS and OPEN_ALWAYS on an existing file
 // the call succeeds and GetLastError is ERROR_ALREADY_EXISTS;
-// flags: FILE_ATTRIBUTE_* and FILE_FLAG_* (hints, accepted and ignored).
+// flags: FILE_ATTRIBUTE_* and FILE_FLAG_* (hints, accepted and ignored),
+// except FILE_FLAG_OPEN_REPARSE_POINT: a symbolic link as the last component
+// is then not followed, and the open fails with ERROR_CANT_ACCESS_FILE
+// rather than reach whatever the link names (a link itself is never opened).
 // security and templateFile are ignored. Directories cannot be opened.
 HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void* security, DWORD creation, DWORD flags,
                    HANDLE templateFile);
+
+// The C library's stream over a Windows path, created anew (or truncated)
+// for writing bytes, as fopen(path, "wb") makes it, except that a symbolic
+// link as the last component is not followed: null then, and the link's
+// target is left as it was. Closed with fclose.
+std::FILE* CreateWriteStreamNoLink(const char* path);
 
 // Reading at the end answers 1 with *read = 0. overlapped must be null.
 BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read, void* overlapped);

@@ -53,6 +53,13 @@ FileHandle CreateForWrite(const char* path)
                              plat::CREATE_ALWAYS, plat::FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+FileHandle CreateForWriteNoLink(const char* path)
+{
+    return plat::CreateFileA(path, plat::GENERIC_WRITE, plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE, nullptr,
+                             plat::CREATE_ALWAYS, plat::FILE_ATTRIBUTE_NORMAL | plat::FILE_FLAG_OPEN_REPARSE_POINT,
+                             nullptr);
+}
+
 FileHandle OpenForReadWrite(const char* path)
 {
     return plat::CreateFileA(path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ, nullptr,

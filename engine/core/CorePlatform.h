@@ -37,6 +37,9 @@ inline FileHandle const kNoFile = plat::INVALID_HANDLE_VALUE;
 FileHandle OpenForRead(const char* path);
 // Created anew (an existing file is truncated), for writing.
 FileHandle CreateForWrite(const char* path);
+// The same, except that a symbolic link in place of the file is not
+// followed: kNoFile then, and whatever the link names stays untouched.
+FileHandle CreateForWriteNoLink(const char* path);
 // Existing file, for reading and writing.
 FileHandle OpenForReadWrite(const char* path);
 // origin 0 start, 1 current, 2 end; the new position or -1.

@@ -40,10 +40,16 @@ std::shared_ptr<Logger> CurrentLogger()
     return r.logger;
 }
 
+// What follows the last '\\', '/' or drive colon.
+std::string FileNamePart(const std::string& path)
+{
+    size_t cut = path.find_last_of("\\/:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 std::string FileNameWithoutExtension(const std::string& path)
 {
-    size_t slash = path.find_last_of("\\/");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = FileNamePart(path);
     size_t dot = name.find_last_of('.');
     if (dot != std::string::npos) name.erase(dot);
     return name;
@@ -71,7 +77,10 @@ int Logger::Open(plat::HMODULE module, const char* baseName, int namingMode, int
     size_t slash = modulePath.find_last_of("\\/");
     CopyText(m_moduleDirectory, sizeof m_moduleDirectory,
              slash == std::string::npos ? "" : modulePath.substr(0, slash + 1).c_str());
-    if (baseName && *baseName) CopyText(m_baseName, sizeof m_baseName, baseName);
+    // The log lies beside the program: a base name's directory part is
+    // dropped, and its file name alone is used.
+    std::string base = baseName ? FileNamePart(baseName) : std::string();
+    if (!base.empty()) CopyText(m_baseName, sizeof m_baseName, base.c_str());
     else CopyText(m_baseName, sizeof m_baseName, FileNameWithoutExtension(modulePath).c_str());
     m_namingMode = namingMode;
     m_flushEachLine = flushEachLine != 0;
@@ -147,7 +156,7 @@ int Logger::OpenNextFile()
             WriteOut(m_file, note, std::strlen(note), nullptr);
             core_platform::CloseFile(m_file);
         }
-        m_file = core_platform::CreateForWrite(m_path);
+        m_file = core_platform::CreateForWriteNoLink(m_path);
         if (m_file == core_platform::kNoFile) {
             m_path[0] = '\0';
             core_platform::NoteLogFile(m_path);
@@ -165,7 +174,7 @@ int Logger::OpenNextFile()
         return 1;
     }
 
-    m_file = core_platform::CreateForWrite(m_path);
+    m_file = core_platform::CreateForWriteNoLink(m_path);
     if (m_file == core_platform::kNoFile) {
         m_path[0] = '\0';
         core_platform::NoteLogFile(m_path);

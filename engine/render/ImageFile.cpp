@@ -40,12 +40,11 @@ void Put16(uint8_t* p, uint32_t v)
 }
 
 // Image files are written with the C library's streams; the paths are
-// Windows paths, found through the platform.
+// Windows paths, found through the platform. A symbolic link in place of the
+// file (a screenshot's name is predictable) is not followed.
 FILE* OpenForWrite(const char* path)
 {
-    if (!path) return nullptr;
-    std::string native = plat::ToNativePath(path);
-    return native.empty() ? nullptr : std::fopen(native.c_str(), "wb");
+    return path ? plat::CreateWriteStreamNoLink(path) : nullptr;
 }
 
 void* g_scratch = nullptr;

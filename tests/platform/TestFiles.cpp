@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -150,6 +152,51 @@ TEST(Files, write_read_seek_size_and_truncate)
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     EXPECT_FALSE(SetEndOfFile(h));
     CloseHandle(h);
+}
+
+TEST(Files, open_reparse_point_refuses_a_symbolic_link_in_place_of_the_file)
+{
+    TempDir dir;
+    dir.Write("target.txt", "untouched");
+    std::filesystem::create_symlink(dir.NativeOf("target.txt"), dir.NativeOf("link.txt"));
+    std::filesystem::create_symlink(dir.NativeOf("absent.txt"), dir.NativeOf("dangling.txt"));
+    for (DWORD creation : {CREATE_ALWAYS, OPEN_EXISTING, OPEN_ALWAYS, TRUNCATE_EXISTING}) {
+        for (const char* name : {"link.txt", "dangling.txt"}) {
+            HANDLE h = CreateFileA(dir.WinOf(name).c_str(), GENERIC_WRITE, 0, nullptr, creation,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            EXPECT_EQ(h, INVALID_HANDLE_VALUE) << name << " " << creation;
+            EXPECT_EQ(GetLastError(), ERROR_CANT_ACCESS_FILE) << name << " " << creation;
+        }
+    }
+    EXPECT_EQ(dir.Read("target.txt"), "untouched");
+    EXPECT_FALSE(std::filesystem::exists(dir.NativeOf("absent.txt")));
+    // A plain file opens as ever; without the flag the link is followed.
+    HANDLE plain = CreateFileA(dir.WinOf("plain.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    ASSERT_NE(plain, INVALID_HANDLE_VALUE);
+    CloseHandle(plain);
+    HANDLE followed = Open(dir.WinOf("link.txt"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    ASSERT_NE(followed, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadAll(followed), "untouched");
+    CloseHandle(followed);
+}
+
+TEST(Files, a_write_stream_is_created_anew_but_never_through_a_link)
+{
+    TempDir dir;
+    dir.Write("old.bin", "old contents");
+    std::FILE* f = CreateWriteStreamNoLink(dir.WinOf("old.bin").c_str());
+    ASSERT_NE(f, nullptr);
+    std::fputs("new", f);
+    std::fclose(f);
+    EXPECT_EQ(dir.Read("old.bin"), "new");
+    dir.Write("target.txt", "untouched");
+    std::filesystem::create_symlink(dir.NativeOf("target.txt"), dir.NativeOf("link.bin"));
+    EXPECT_EQ(CreateWriteStreamNoLink(dir.WinOf("link.bin").c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_CANT_ACCESS_FILE);
+    EXPECT_EQ(dir.Read("target.txt"), "untouched");
+    EXPECT_EQ(CreateWriteStreamNoLink(dir.WinOf("no\\such\\dir\\x.bin").c_str()), nullptr);
+    EXPECT_EQ(CreateWriteStreamNoLink(nullptr), nullptr);
 }
 
 TEST(Files, file_pointer_takes_a_64_bit_distance)

@@ -185,7 +185,12 @@ TEST_F(LogTest, a_message_that_would_fill_the_buffer_flushes_it_first)
 TEST_F(LogTest, a_first_file_that_cannot_be_made_shows_its_box_and_fails)
 {
     CloseLog();
-    EXPECT_EQ(CreateLog("no_such_folder_kv\\name", 0, 0), 0);
+    // A folder holds the file's name.
+    std::string base = coretest::UniqueName("kvtest_taken_");
+    std::filesystem::path taken = ProgramDirHost() / (base + "~0.log");
+    std::filesystem::create_directories(taken);
+    EXPECT_EQ(CreateLog(base.c_str(), 0, 0), 0);
+    std::filesystem::remove_all(taken);
     EXPECT_FALSE(HasLog());
     auto boxes = plat::GetShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -202,17 +207,26 @@ struct ExitCalled {
     throw ExitCalled{code};
 }
 
+// The next file's name taken by a folder (removed again at the end).
+struct TakenName {
+    explicit TakenName(std::filesystem::path p) : path(std::move(p)) { std::filesystem::create_directories(path); }
+    ~TakenName()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
 TEST_F(LogTest, a_roll_over_file_that_cannot_be_made_asks_and_no_goes_on_without_a_file)
 {
-    std::string sub = coretest::UniqueName("kvtest_dir_");
-    std::filesystem::path dir = ProgramDirHost() / sub;
-    std::filesystem::create_directories(dir);
-    std::string base = sub + "\\log";
+    std::string base = coretest::UniqueName("kvtest_roll_");
+    std::filesystem::path first = ProgramDirHost() / (base + "~0.log");
     {
         Logger logger;
         ASSERT_EQ(logger.Open(nullptr, base.c_str(), 0, 1, 0), 1);
         logger.Write(LOG_INFO, "before");
-        std::filesystem::remove_all(dir);
+        TakenName next(ProgramDirHost() / (base + "~1.log"));
         plat::QueueMessageBoxAnswer(plat::IDNO);
         EXPECT_EQ(logger.OpenNextFile(), 1);
         EXPECT_STREQ(logger.CurrentPath(), "");
@@ -223,20 +237,18 @@ TEST_F(LogTest, a_roll_over_file_that_cannot_be_made_asks_and_no_goes_on_without
         EXPECT_EQ(boxes[0].caption, "控制台");
         EXPECT_EQ(boxes[0].type & plat::MB_TYPEMASK, plat::MB_YESNO);
     }
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove(first);
 }
 
 TEST_F(LogTest, yes_to_the_roll_over_box_ends_the_process)
 {
-    std::string sub = coretest::UniqueName("kvtest_dir_");
-    std::filesystem::path dir = ProgramDirHost() / sub;
-    std::filesystem::create_directories(dir);
-    std::string base = sub + "\\log";
+    std::string base = coretest::UniqueName("kvtest_roll_");
+    std::filesystem::path first = ProgramDirHost() / (base + "~0.log");
     plat::ExitProcessHook previous = plat::SetExitProcessHook(ThrowOnExit);
     {
         Logger logger;
         ASSERT_EQ(logger.Open(nullptr, base.c_str(), 0, 1, 0), 1);
-        std::filesystem::remove_all(dir);
+        TakenName next(ProgramDirHost() / (base + "~1.log"));
         plat::QueueMessageBoxAnswer(plat::IDYES);
         try {
             logger.OpenNextFile();
@@ -246,7 +258,60 @@ TEST_F(LogTest, yes_to_the_roll_over_box_ends_the_process)
         }
     }
     plat::SetExitProcessHook(previous);
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove(first);
+}
+
+TEST_F(LogTest, a_base_name_with_a_directory_part_still_logs_beside_the_program)
+{
+    std::string base = coretest::UniqueName("kvtest_part_");
+    for (const std::string& given : {"..\\..\\elsewhere\\" + base, "Z:\\tmp\\" + base, "sub/" + base, "C:" + base}) {
+        SCOPED_TRACE(given);
+        CloseLog();
+        ASSERT_EQ(CreateLog(given.c_str(), 0, 0), 1);
+        EXPECT_EQ(LogFilePath(), plat::GetProgramDirectory() + base + "~0.log");
+        CloseLog();
+        std::filesystem::remove(ProgramDirHost() / (base + "~0.log"));
+    }
+}
+
+// A link planted where the log will be written would make the program
+// overwrite whatever it names.
+TEST_F(LogTest, a_symbolic_link_in_place_of_a_log_file_is_not_followed)
+{
+    coretest::TempDir elsewhere;
+    coretest::WriteHostFile(elsewhere.Host("victim.txt"), "untouched");
+    std::string base = coretest::UniqueName("kvtest_link_");
+    std::filesystem::path first = ProgramDirHost() / (base + "~0.log");
+    std::filesystem::path second = ProgramDirHost() / (base + "~1.log");
+    {
+        CloseLog();
+        std::filesystem::create_symlink(elsewhere.Host("victim.txt"), first);
+        EXPECT_EQ(CreateLog(base.c_str(), 0, 0), 0);
+        std::filesystem::remove(first);
+        auto boxes = plat::GetShownMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "无法创建日志文件, 程序结束!");
+    }
+    {
+        // A link to a file not there yet would create it.
+        std::filesystem::create_symlink(elsewhere.Host("created.txt"), first);
+        EXPECT_EQ(CreateLog(base.c_str(), 0, 0), 0);
+        std::filesystem::remove(first);
+    }
+    {
+        plat::ClearShownMessageBoxes();
+        Logger logger;
+        ASSERT_EQ(logger.Open(nullptr, base.c_str(), 0, 1, 0), 1);
+        std::filesystem::create_symlink(elsewhere.Host("victim.txt"), second);
+        plat::QueueMessageBoxAnswer(plat::IDNO);
+        EXPECT_EQ(logger.OpenNextFile(), 1);
+        logger.Write(LOG_INFO, "written nowhere");
+        EXPECT_EQ(plat::GetShownMessageBoxes().size(), 1u);
+    }
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+    EXPECT_EQ(coretest::ReadHostFile(elsewhere.Host("victim.txt")), "untouched");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.Host("created.txt")));
 }
 
 TEST_F(LogTest, a_console_that_cannot_be_had_fails_the_open)

@@ -594,6 +594,24 @@ TEST_F(Screenshots, numbering_takes_the_first_free_number_and_never_overwrites)
     EXPECT_EQ(Read("own.bmp").substr(0, 2), "BM");
 }
 
+TEST_F(Screenshots, a_symbolic_link_in_place_of_a_shot_is_not_followed)
+{
+    coretest::TempDir elsewhere;
+    coretest::WriteHostFile(elsewhere.Host("victim.txt"), "untouched");
+    std::filesystem::create_symlink(elsewhere.Host("victim.txt"), m_dir.Host("own.png"));
+    EXPECT_EQ(m_painter->Screenshot(m_dir.Win("own.png").c_str(), SHOT_PNG), 0);
+    // The next free number's name, planted as a link to a file not there yet.
+    std::filesystem::create_symlink(elsewhere.Host("made.txt"), m_dir.Host("Shot000.TGA"));
+    EXPECT_EQ(m_painter->Screenshot(nullptr, SHOT_TGA), 0);
+    EXPECT_EQ(coretest::ReadHostFile(elsewhere.Host("victim.txt")), "untouched");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.Host("made.txt")));
+    for (int type : {SHOT_BMP, SHOT_JPG, SHOT_VGF}) {
+        std::filesystem::create_symlink(elsewhere.Host("victim.txt"), m_dir.Host("link" + std::to_string(type)));
+        EXPECT_EQ(m_painter->Screenshot(m_dir.Win("link" + std::to_string(type)).c_str(), type), 0) << type;
+    }
+    EXPECT_EQ(coretest::ReadHostFile(elsewhere.Host("victim.txt")), "untouched");
+}
+
 TEST_F(Screenshots, a_smaller_viewport_saves_only_the_viewport)
 {
     ASSERT_EQ(m_painter->Resize(10, 6), 1);
