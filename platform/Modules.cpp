@@ -117,6 +117,30 @@ bool IsLoaded(ModuleObject* m)
     return false;
 }
 
+// The file a module name stands for, in Windows form: a name without a
+// drive or a leading separator is taken in the program's directory (never in
+// the current one), "." and ".." are folded, and the result must lie inside
+// the program's directory (the directory or a folder below it). Empty when
+// it does not.
+std::string ModuleFileFor(const char* name)
+{
+    const std::string dir = GetProgramDirectory(); // ends with '\'
+    bool rooted = name[0] == '\\' || name[0] == '/' || (name[0] != '\0' && name[1] == ':');
+    std::string joined = rooted ? std::string(name) : dir + name;
+    std::string full(MAX_PATH, '\0');
+    DWORD n = GetFullPathNameA(joined.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.assign(n, '\0');
+        n = GetFullPathNameA(joined.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (n == 0 || n >= full.size())
+        return "";
+    full.resize(n);
+    if (full.size() <= dir.size() || !detail::NamesEqual(std::string_view(full).substr(0, dir.size()), dir))
+        return "";
+    return full;
+}
+
 std::string FileNameOf(const std::string& path)
 {
     std::size_t cut = path.find_last_of("\\/");
@@ -133,8 +157,13 @@ HMODULE LoadLibraryA(const char* name)
     }
     if (const BuiltIn* builtIn = BuiltInNamed(name))
         return builtIn->module;
-    // Never a search path: a plain name is a file of the program's directory.
-    std::string path = HasDirectory(name) ? std::string(name) : GetProgramDirectory() + name;
+    // Never a search path, never the current directory: only files of the
+    // program's directory load.
+    std::string path = ModuleFileFor(name);
+    if (path.empty()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     std::string native = ToNativePath(path.c_str());
     struct stat st;
     if (native.empty() || stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -2,8 +2,10 @@
 // platform's ("Netlink.dll", "Shared.dll", "Sound.dll", "ShellExt.dll", the
 // chat SDK) are shared objects built by this project into the program's
 // directory under exactly those file names. A plain name is looked for only
-// there (matched without regard to case), never on a search path; a name
-// with a directory part is that file and no other. Two system modules are
+// there (matched without regard to case), never on a search path; a relative
+// name with a directory part is taken against the program's directory, not
+// the current one, and only a file inside the program's directory (or a
+// folder below it) is loaded at all. Two system modules are
 // the layer's own: "IMM32.DLL" with the input method's context calls
 // (Gdi.h) and "DBGHELP.DLL" with MiniDumpWriteDump (Crash.h).
 #pragma once
@@ -15,8 +17,9 @@
 namespace plat {
 
 // Loads the module, or adds a reference when it is loaded already (the same
-// handle comes back). 0 on failure: ERROR_MOD_NOT_FOUND for a file that is
-// not there, ERROR_BAD_EXE_FORMAT for one that cannot be loaded.
+// handle comes back). 0 on failure: ERROR_ACCESS_DENIED for a name outside
+// the program's directory, ERROR_MOD_NOT_FOUND for a file that is not there,
+// ERROR_BAD_EXE_FORMAT for one that cannot be loaded.
 HMODULE LoadLibraryA(const char* name);
 
 // An export by name, null with ERROR_PROC_NOT_FOUND when it is missing.

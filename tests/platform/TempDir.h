@@ -14,10 +14,12 @@ namespace kvtest {
 
 class TempDir {
 public:
-    TempDir()
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    // A fresh directory inside parent (a Linux path).
+    explicit TempDir(const std::filesystem::path& parent)
     {
         std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() / ("kvplat-" + std::to_string(rd()) + std::to_string(rd()));
+        m_path = parent / ("kvplat-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(m_path);
     }
     ~TempDir()

@@ -78,9 +78,23 @@ TEST(Modules, plain_names_never_use_a_search_path)
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
 
+std::string Repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// A folder of its own inside the program's directory, where modules load.
+std::filesystem::path ProgramDirectoryNative()
+{
+    return ToNativePath(GetProgramDirectory().c_str());
+}
+
 TEST(Modules, a_file_that_is_not_a_module_fails_to_load)
 {
-    TempDir dir;
+    TempDir dir(ProgramDirectoryNative());
     dir.Write("Netlink.dll", "not a shared object");
     EXPECT_EQ(LoadLibraryA(dir.WinOf("Netlink.dll").c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
@@ -89,7 +103,7 @@ TEST(Modules, a_file_that_is_not_a_module_fails_to_load)
 TEST(Modules, a_module_moved_away_is_no_longer_found)
 {
     // Copy the module aside, load it from there, then remove it.
-    TempDir dir;
+    TempDir dir(ProgramDirectoryNative());
     std::filesystem::copy_file(ToNativePath((GetProgramDirectory() + "PlatTest.dll").c_str()),
                                dir.NativeOf("Shared.dll"));
     HMODULE m = LoadLibraryA(dir.WinOf("Shared.dll").c_str());
@@ -98,6 +112,43 @@ TEST(Modules, a_module_moved_away_is_no_longer_found)
     std::filesystem::remove(dir.NativeOf("Shared.dll"));
     EXPECT_EQ(LoadLibraryA(dir.WinOf("Shared.dll").c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+}
+
+TEST(Modules, names_outside_the_program_directory_are_never_loaded)
+{
+    const std::string module = ToNativePath((GetProgramDirectory() + "PlatTest.dll").c_str());
+    TempDir outside;
+    outside.MakeDir("x");
+    std::filesystem::copy_file(module, outside.NativeOf("Netlink.dll"));
+    std::filesystem::copy_file(module, outside.NativeOf("x/Netlink.dll"));
+    std::filesystem::copy_file(module, outside.NativeOf("x/PlatTest.dll"));
+
+    char saved[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryA(sizeof saved, saved), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(outside.WinOf("x").c_str()));
+    struct Case {
+        const char* name;
+        std::string given;
+    } refused[] = {
+        {"a full path elsewhere", outside.WinOf("Netlink.dll")},
+        {"a path climbing out of the program's directory", Repeat("..\\", 40) + outside.Win().substr(3) + "x\\Netlink.dll"},
+        {"a folder of the current directory", "..\\x\\Netlink.dll"},
+        {"a drive-rooted path", "\\" + outside.Win().substr(3) + "Netlink.dll"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(LoadLibraryA(c.given.c_str()), nullptr) << c.name;
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << c.name;
+    }
+    // Relative names with a directory part are the program directory's files.
+    for (const char* relative : {".\\PlatTest.dll", "./plattest.dll", "sub\\..\\PlatTest.dll"}) {
+        HMODULE m = LoadLibraryA(relative);
+        ASSERT_NE(m, nullptr) << relative;
+        char path[MAX_PATH];
+        DWORD n = GetModuleFileNameA(m, path, sizeof path);
+        EXPECT_EQ(std::string(path, n), GetProgramDirectory() + "PlatTest.dll") << relative;
+        EXPECT_TRUE(FreeLibrary(m));
+    }
+    EXPECT_TRUE(SetCurrentDirectoryA(saved));
 }
 
 TEST(Modules, a_missing_export_is_null_with_proc_not_found)
