@@ -47,6 +47,11 @@ constexpr size_t kReadChunk = 64 * 1024;
 // Received bytes held for a sink that has not read them yet; beyond this
 // the worker stops reading and TCP holds the peer back.
 constexpr size_t kMaxUnread = 1024 * 1024;
+// Bytes held for a peer that does not take them. A send that would queue
+// more fails, and the connection is given up as lost (with its closed
+// event): a peer that never reads cannot make the client's memory grow.
+// The client's own frames are at most 16 KB, so this is hundreds of them.
+constexpr size_t kMaxQueued = 8 * 1024 * 1024;
 
 // Milliseconds of the monotonic clock.
 int64_t NowMs()
@@ -57,6 +62,9 @@ int64_t NowMs()
 }
 
 class Socket;
+
+// Empties a buffer and gives its memory back.
+void GiveBack(std::vector<uint8_t>& bytes) { std::vector<uint8_t>().swap(bytes); }
 
 // [SECTION] Library state
 
@@ -179,6 +187,7 @@ public:
 
     // The rest is shared with the worker, under the library mutex.
     void CloseLocked(Library& lib);
+    int SendLocked(Library& lib, const void* data, int length, bool* notify);
 
     const uint64_t m_id;
     NetSocketSink* m_sink; // user-interface thread only
@@ -217,9 +226,9 @@ void Socket::CloseLocked(Library& lib)
     m_fd = -1;
     m_state = State::Idle;
     m_resolveStarted = false;
-    m_out.clear();
+    GiveBack(m_out);
     m_outOffset = 0;
-    m_in.clear();
+    GiveBack(m_in);
     m_inOffset = 0;
     m_dataQueued = false;
 }
@@ -259,7 +268,18 @@ int Socket::Send(const void* data, int length, int)
     if (length < 0 || (length > 0 && data == nullptr))
         return -1;
     Library& lib = Lib();
-    std::lock_guard<std::mutex> lock(lib.mutex);
+    bool notify = false;
+    int answer = -1;
+    {
+        std::lock_guard<std::mutex> lock(lib.mutex);
+        answer = SendLocked(lib, data, length, &notify);
+    }
+    Notify(lib, notify);
+    return answer;
+}
+
+int Socket::SendLocked(Library& lib, const void* data, int length, bool* notify)
+{
     if (m_state != State::Connected || m_fd < 0)
         return -1;
     const uint8_t* p = static_cast<const uint8_t*>(data);
@@ -286,6 +306,17 @@ int Socket::Send(const void* data, int length, int)
     }
     if (left > 0)
     {
+        if (m_out.size() - m_outOffset + left > kMaxQueued)
+        {
+            // The peer has stopped reading: the connection is lost to us.
+            ::close(m_fd);
+            m_fd = -1;
+            m_state = State::Ended;
+            GiveBack(m_out);
+            m_outOffset = 0;
+            *notify |= QueueEvent(lib, {m_id, m_generation, EventKind::Closed, ENOBUFS});
+            return -1;
+        }
         m_out.insert(m_out.end(), p, p + left);
         WakeWorker(lib);
     }
@@ -418,7 +449,7 @@ bool ReadAvailable(Library& lib, Socket& s, bool* notify)
         ::close(s.m_fd);
         s.m_fd = -1;
         s.m_state = State::Ended;
-        s.m_out.clear();
+        GiveBack(s.m_out);
         s.m_outOffset = 0;
         *notify |= QueueEvent(lib, {s.m_id, s.m_generation, EventKind::Closed, error});
     }
@@ -586,6 +617,8 @@ void WorkerLoop()
                             ::close(s.m_fd);
                             s.m_fd = -1;
                             s.m_state = State::Ended;
+                            GiveBack(s.m_out);
+                            s.m_outOffset = 0;
                             notify |= QueueEvent(lib, {s.m_id, s.m_generation, EventKind::Closed, error});
                         }
                         continue;

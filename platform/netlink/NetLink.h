@@ -45,7 +45,10 @@ public:
     virtual void Close() = 0;
     // Takes one whole frame: what the kernel does not take now is queued and
     // sent in order. Answers length, or -1 when not connected or for a
-    // negative length or a null buffer.
+    // negative length or a null buffer. A frame that would queue more than
+    // 8 MiB (the peer has stopped reading) answers -1 and ends the
+    // connection as a lost one: the closed event follows (error ENOBUFS) and
+    // the queue's memory is given back.
     virtual int Send(const void* data, int length, int flags) = 0;
     // Copies up to size received bytes; answers the count, 0 when none.
     virtual int Receive(void* buffer, int size, int flags) = 0;

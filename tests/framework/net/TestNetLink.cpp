@@ -279,7 +279,8 @@ TEST_F(NetLinkTest, sends_queue_what_the_kernel_does_not_take_and_keep_frame_ord
     ScriptedPeer peer;
     RecordingSink sink;
     SocketHolder h{ConnectTo(peer, sink)};
-    // Far more than the kernel buffers while the peer reads nothing.
+    // Far more than the kernel buffers while the peer reads nothing (and
+    // still within the 8 MiB that the library queues).
     const int frames = 512;
     ASSERT_NO_FATAL_FAILURE(SendPatternFrames(h.s, frames, 0));
     // The worker flushes on its own; no pumping is needed for sends.
@@ -299,4 +300,42 @@ TEST_F(NetLinkTest, close_flushes_the_queue_before_the_connection_ends)
     EXPECT_TRUE(peer.WaitClosed());
     pump.For(20);
     EXPECT_EQ(sink.events, std::vector<std::string>{"connected"});
+}
+
+TEST_F(NetLinkTest, a_peer_that_never_reads_ends_the_link_once_8_mib_are_queued)
+{
+    ScriptedPeer peer;
+    RecordingSink sink;
+    SocketHolder h{ConnectTo(peer, sink)};
+    ASSERT_EQ(sink.events, std::vector<std::string>{"connected"});
+    const Bytes frame = Concat({Hex("803e 0100"), Pattern(16000, 9)});
+    // Without a bound this would queue all of it.
+    size_t taken = 0;
+    int answer = 0;
+    while (taken < (size_t{128} << 20))
+    {
+        answer = h.s->Send(frame.data(), static_cast<int>(frame.size()), 0);
+        if (answer < 0)
+            break;
+        taken += frame.size();
+    }
+    EXPECT_EQ(answer, -1);
+    // The kernel's buffers and the 8 MiB queue, no more.
+    EXPECT_LT(taken, size_t{48} << 20);
+    EXPECT_EQ(sink.events, std::vector<std::string>{"connected"}); // nothing from inside the call
+    ASSERT_TRUE(pump.Until([&] { return sink.closedError >= 0; }));
+    EXPECT_EQ(sink.closedError, ENOBUFS);
+    EXPECT_EQ(h.s->Send(frame.data(), static_cast<int>(frame.size()), 0), -1);
+    pump.For(30);
+    EXPECT_EQ(std::count(sink.events.begin(), sink.events.end(), "closed"), 1);
+    // The socket connects again as ever.
+    RecordingSink again;
+    ScriptedPeer second;
+    h.s->Attach(&again);
+    h.s->Close();
+    h.s->Connect(second.Port(), "127.0.0.1");
+    ASSERT_TRUE(second.Accept());
+    ASSERT_TRUE(pump.Until([&] { return !again.events.empty(); }));
+    EXPECT_EQ(again.events, std::vector<std::string>{"connected"});
+    EXPECT_EQ(h.s->Send("abcd", 4, 0), 4);
 }
