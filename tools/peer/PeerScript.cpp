@@ -26,7 +26,27 @@ bool ParseHex(const std::string& text, ScriptedPeer::Bytes& out)
     return true;
 }
 
+constexpr unsigned long kMaxCommand = 65535;
+constexpr unsigned long kMaxMilliseconds = 2147483647;
+
 } // namespace
+
+bool ParsePeerNumber(const std::string& text, unsigned long max, unsigned long& out)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    unsigned long long v = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (v > max)
+        return false;
+    out = static_cast<unsigned long>(v);
+    return true;
+}
 
 bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log)
 {
@@ -41,32 +61,51 @@ bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log)
         if (op.empty() || op[0] == '#')
             continue;
         ScriptedPeer::Bytes bytes;
+        std::string why;
+        // The numeric argument a, checked before the step runs.
+        unsigned long n = 0;
+        auto numberIn = [&](unsigned long max) {
+            if (ParsePeerNumber(a, max, n))
+                return true;
+            why = "'" + a + "' is not a number from 0 to " + std::to_string(max);
+            return false;
+        };
+        auto hexIn = [&](const std::string& text) {
+            if (ParseHex(text, bytes))
+                return true;
+            why = "'" + text + "' is not hex";
+            return false;
+        };
+        const auto command = [&] { return static_cast<uint16_t>(n); };
         bool ok = true;
         if (op == "accept")
             ok = peer.Accept();
         else if (op == "handshake")
-            ok = ParseHex(a, bytes) && peer.PlayHandshake(bytes);
+            ok = hexIn(a) && peer.PlayHandshake(bytes);
         else if (op == "expect")
-            ok = b.empty() ? peer.Expect(static_cast<uint16_t>(std::stoul(a)))
-                           : ParseHex(b, bytes) && peer.Expect(static_cast<uint16_t>(std::stoul(a)), bytes);
+            ok = numberIn(kMaxCommand) &&
+                 (b.empty() ? peer.Expect(command()) : hexIn(b) && peer.Expect(command(), bytes));
         else if (op == "send")
-            ok = ParseHex(b, bytes) && peer.Send(static_cast<uint16_t>(std::stoul(a)), bytes);
+            ok = numberIn(kMaxCommand) && hexIn(b) && peer.Send(command(), bytes);
         else if (op == "game")
-            ok = ParseHex(b, bytes) &&
-                 peer.Send(11200, ScriptedPeer::GameToClient(static_cast<uint16_t>(std::stoul(a)), bytes));
+            ok = numberIn(kMaxCommand) && hexIn(b) &&
+                 peer.Send(11200, ScriptedPeer::GameToClient(command(), bytes));
         else if (op == "raw")
             ok = ParseHex(a, bytes) && peer.SendRaw(bytes);
         else if (op == "key")
         {
             if (a == "default")
                 peer.UseDefaultKey();
-            else if ((ok = ParseHex(a, bytes)))
+            else if ((ok = hexIn(a)))
                 peer.SetKey(bytes);
         }
         else if (op == "silence")
-            ok = peer.ExpectSilence(std::stoi(a));
+            ok = numberIn(kMaxMilliseconds) && peer.ExpectSilence(static_cast<int>(n));
         else if (op == "sleep")
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(a)));
+        {
+            if ((ok = numberIn(kMaxMilliseconds)))
+                std::this_thread::sleep_for(std::chrono::milliseconds(n));
+        }
         else if (op == "close")
             peer.Close();
         else if (op == "abort")
@@ -74,10 +113,15 @@ bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log)
         else if (op == "wait-close")
             ok = peer.WaitClosed();
         else
+        {
             ok = false;
+            why = "no such step";
+        }
         if (!ok)
         {
             log << "line " << number << ": " << line;
+            if (!why.empty())
+                log << " (" << why << ")";
             for (const std::string& f : peer.Failures())
                 log << " (" << f << ")";
             log << "\n";

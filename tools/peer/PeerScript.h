@@ -11,14 +11,21 @@
 //   sleep MS
 //   close | abort | wait-close
 //
-// Blank lines and lines starting with '#' are skipped.
+// Blank lines and lines starting with '#' are skipped. CMD and SUBID are
+// numbers from 0 to 65,535, MS from 0 to 2,147,483,647; a step with a
+// missing or bad argument stops the script with its line.
 #pragma once
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 class ScriptedPeer;
 
 // Runs every step; answers false at the first step that fails (written to
 // log with its line number).
 bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log);
+
+// A whole decimal number from 0 to max: false for anything else (empty,
+// signs, other characters, too large).
+bool ParsePeerNumber(const std::string& text, unsigned long max, unsigned long& out);

@@ -36,7 +36,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kv_peer: cannot read %s\n", argv[1]);
         return 2;
     }
-    ScriptedPeer peer(static_cast<uint16_t>(argc == 3 ? std::atoi(argv[2]) : 0));
+    unsigned long port = 0;
+    if (argc == 3 && !ParsePeerNumber(argv[2], 65535, port))
+    {
+        std::fprintf(stderr, "kv_peer: the port must be a number from 0 to 65535, not %s\n", argv[2]);
+        return 2;
+    }
+    ScriptedPeer peer(static_cast<uint16_t>(port));
     if (!peer.Listening())
     {
         std::fprintf(stderr, "kv_peer: cannot listen\n");
