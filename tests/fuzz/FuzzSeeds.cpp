@@ -121,12 +121,26 @@ void PackSeeds()
     PackBuilder locked;
     locked.SetPassword("secret").Add("a.txt", "hello pack", PackMethod::Stored).Add("dir/b.bin", body);
     Seed("pack", "password", Tagged(1, FromText(locked.Build())));
+    // Names around the longest the readers take.
+    PackBuilder names;
+    names.Add(std::string(259, 'n'), "259").Add(std::string(1100, 'N'), "1100").Add("a.txt", "after");
+    Seed("pack", "long-names", Tagged(0, FromText(names.Build())));
+}
+
+// n levels of nesting behind the given head: documents at the nesting limit.
+std::string Nested(const std::string& head, const std::string& open, const std::string& close, int n)
+{
+    std::string out = head;
+    for (int i = 0; i < n; ++i) out += open;
+    for (int i = 0; i < n; ++i) out += close;
+    return out;
 }
 
 void TextSeeds()
 {
     Seed("ini", "config", FromText("[GAME]\nSND=1\nANI=0\nWNDTOP=1\nSCREEN=2\n; comment\n[EMPTY]\n"));
     Seed("ini", "multiline", FromText("[A]\nkey=<<<END\nline one\nline two\nEND\nkey=again\n"));
+    Seed("ini", "tags", FromText("[A]\nk = <<<MINE\nSI-END-OF-MULTILINE-TEXT\nEND_OF_TEXT\nMINE\n[B]\nj =   padded  \n"));
     Seed("xml", "list", FromText("<?xml version=\"1.0\"?>\n<resources namespace=\"game\">\n"
                                  "  <texture name=\"cardface\" file=\"CardFace.png\"/>\n"
                                  "  <animation name=\"bomb\" file=\"bomb.xml\" packet=\"Game.Dat\"/>\n"
@@ -135,6 +149,8 @@ void TextSeeds()
                                    "  <frame image=\"bomb1.png\" delay=\"100\" x=\"-3\" y=\"4\"/>\n"
                                    "  <frame image=\"bomb2.png\" delay=\"120\" sound=\"bomb.wav\"/>\n"
                                    "  <![CDATA[text]]><!-- note --></animation>\n"));
+    Seed("xml", "deep", FromText(Nested("<?xml version='1.0'?>", "<a x='>'>", "</a>", 510)));
+    Seed("xml", "constructs", FromText("<!DOCTYPE r [<!ELEMENT r ANY>]><?pi a?><r a\"b='1'><!--x--><![CDATA[<]]></r>"));
 }
 
 void ResourceSeeds()
@@ -154,6 +170,7 @@ void ResourceSeeds()
                                                    "alpha=\"255\" sound=\"game.click\"/>"
                                                    "<aniframe waittime=\"7\" texresname=\"card\" "
                                                    "texrange=\"9,8,7,6\"/></animation>")));
+    Seed("resources", "deep", Tagged(0, FromText(Nested("<resources>", "<texture>", "</texture>", 510))));
 }
 
 void LayoutSeeds()

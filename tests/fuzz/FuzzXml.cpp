@@ -1,9 +1,16 @@
 // The XML object against hostile documents: load, then walk every node with
 // its names, texts and attributes, as the resource lists and scripts do.
+// Beside it the nesting check for TinyXML readers (the layout file): a
+// document that it passes must parse in TinyXML without running the stack
+// out.
+#include <tinyxml.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
+#include "engine/core/XmlDepth.h"
 #include "engine/core/XmlDocument.h"
 
 namespace {
@@ -41,5 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         doc->Clear();
     }
     doc->Release();
+
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (CheckXmlNesting(text.c_str()) == XmlNesting::Within) {
+        TiXmlDocument tiny;
+        tiny.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    }
     return 0;
 }
