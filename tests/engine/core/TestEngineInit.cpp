@@ -151,9 +151,14 @@ TEST_F(EngineInitTest, a_wrong_version_does_nothing_at_all)
 
 TEST_F(EngineInitTest, a_log_that_cannot_be_created_fails_the_start)
 {
+    // A folder holds the log file's name beside the program.
+    std::string base = coretest::UniqueName("kvtest_taken_");
+    std::filesystem::path taken = coretest::HostOfWin(plat::GetProgramDirectory()) / (base + "~0.log");
+    std::filesystem::create_directories(taken);
     EngineInitParams params;
-    params.logBaseName = "no_such_folder_kv\\x";
+    params.logBaseName = base.c_str();
     EXPECT_EQ(EngineInit(ENGINE_VERSION, nullptr, &params, nullptr), 0);
+    std::filesystem::remove_all(taken);
     EXPECT_TRUE(g_calls.empty());
     ASSERT_EQ(plat::GetShownMessageBoxes().size(), 1u);
 }
