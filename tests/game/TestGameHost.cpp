@@ -86,7 +86,7 @@ TEST(GameModuleHost, app_params_add_the_sound_flag_keep_the_others_and_name_soun
 
 TEST(GameModuleHost, the_shell_extension_beside_the_program_is_kept_handed_to_the_game_area_and_freed_at_shut_down)
 {
-    ScratchDirectory program;
+    ScratchDirectory program(restest::ProgramDirectoryNative()); // modules load only from inside it
     PutStandIn(program, "recorder");
     HostedArea* area = nullptr;
     GameModuleHost host(MakeHostedArea(&area), program.SystemPath(""));
@@ -114,7 +114,7 @@ TEST(GameModuleHost, the_shell_extension_beside_the_program_is_kept_handed_to_th
 
 TEST(GameModuleHost, a_shell_extension_without_uninitialize_gets_only_its_first_call)
 {
-    ScratchDirectory program;
+    ScratchDirectory program(restest::ProgramDirectoryNative()); // modules load only from inside it
     PutStandIn(program, "partial");
     HostedArea* area = nullptr;
     GameModuleHost host(MakeHostedArea(&area), program.SystemPath(""));

@@ -233,7 +233,7 @@ std::string Handle(plat::HWND hwnd)
 
 TEST(ShellExtensionModule, the_stand_in_beside_the_program_is_loaded_and_both_calls_arrive)
 {
-    ScratchDirectory dir;
+    ScratchDirectory dir(restest::ProgramDirectoryNative()); // modules load only from inside it
     fs::copy_file(StandIn("recorder"), dir.Native() / "ShellExt.dll");
     plat::HMODULE module = LoadShellExtension(dir.SystemPath(""));
     ASSERT_NE(module, nullptr);
@@ -248,7 +248,7 @@ TEST(ShellExtensionModule, the_stand_in_beside_the_program_is_loaded_and_both_ca
 
 TEST(ShellExtensionModule, a_missing_export_or_module_is_skipped)
 {
-    ScratchDirectory dir;
+    ScratchDirectory dir(restest::ProgramDirectoryNative()); // modules load only from inside it
     fs::copy_file(StandIn("partial"), dir.Native() / "ShellExt.dll");
     plat::HMODULE module = LoadShellExtension(dir.SystemPath(""));
     ASSERT_NE(module, nullptr);

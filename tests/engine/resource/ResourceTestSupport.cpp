@@ -30,7 +30,11 @@ void Put32(std::string& out, std::uint32_t value) {
 
 }  // namespace
 
-ScratchDirectory::ScratchDirectory() {
+std::filesystem::path ProgramDirectoryNative() {
+    return plat::ToNativePath(plat::GetProgramDirectory().c_str());
+}
+
+ScratchDirectory::ScratchDirectory(const std::filesystem::path& parent) {
     // The engine builds its pools once per process; the tests do the same.
     if (GetHandlePool(POOL_TEXTURE).Capacity() == 0) {
         EXPECT_EQ(InitHandlePools(), 1);
@@ -46,7 +50,7 @@ ScratchDirectory::ScratchDirectory() {
         if (c == '/')
             c = '_';
     }
-    m_native = std::filesystem::temp_directory_path() / name;
+    m_native = parent / name;
     std::filesystem::remove_all(m_native);
     std::filesystem::create_directories(m_native);
     SetResourceDirectory(plat::FromNativePath(m_native.c_str()).c_str());

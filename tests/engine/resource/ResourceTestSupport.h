@@ -16,7 +16,10 @@ namespace restest {
 // A fresh directory made the resource directory; removed afterwards.
 class ScratchDirectory {
 public:
-    ScratchDirectory();
+    ScratchDirectory() : ScratchDirectory(std::filesystem::temp_directory_path()) {}
+    // Inside parent (a Linux path): ProgramDirectoryNative() for one that
+    // stands for the program's directory, whose modules must load.
+    explicit ScratchDirectory(const std::filesystem::path& parent);
     ~ScratchDirectory();
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
@@ -30,6 +33,9 @@ public:
 private:
     std::filesystem::path m_native;
 };
+
+// The program's own directory (Linux form): modules load only from inside it.
+std::filesystem::path ProgramDirectoryNative();
 
 // An uncompressed 32-bit TGA of the given size filled with one colour.
 std::string TgaImage(int width, int height, std::uint32_t argb = 0xFF336699);

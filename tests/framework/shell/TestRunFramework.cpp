@@ -101,7 +101,8 @@ protected:
 
     int Run() { return RunFramework(m_module, &host); }
 
-    kvtest::TempDir m_dir;
+    // Inside the real program's directory: modules load only from there.
+    kvtest::TempDir m_dir{ProgramDirectory()};
     plat::HMODULE m_module = nullptr;
     std::string m_oldResources;
     RecordingGameHost host;
