@@ -32,14 +32,35 @@ set_property(GLOBAL PROPERTY KV_MODULES "")
 function(kv_module name)
   add_library(${name} STATIC)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  add_dependencies(${name} kv_layer_check)
   set_property(GLOBAL APPEND PROPERTY KV_MODULES ${name})
 endfunction()
+
+# The layers' includes are checked before any library is built, and again
+# whenever a source of a layer changes (cmake/Layers.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+set(kv_layer_globs "")
+foreach(layer ${KV_LAYERS})
+  list(APPEND kv_layer_globs ${PROJECT_SOURCE_DIR}/${layer}/*.h ${PROJECT_SOURCE_DIR}/${layer}/*.cpp
+       ${PROJECT_SOURCE_DIR}/${layer}/*.inc)
+endforeach()
+file(GLOB_RECURSE kv_layer_sources CONFIGURE_DEPENDS ${kv_layer_globs})
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/layers.stamp
+  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DSTAMP=${CMAKE_BINARY_DIR}/layers.stamp
+          -P ${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake
+  DEPENDS ${kv_layer_sources} ${CMAKE_CURRENT_LIST_DIR}/Layers.cmake ${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake
+  COMMENT "Checking that no include crosses the layers"
+  VERBATIM)
+add_custom_target(kv_layer_check ALL DEPENDS ${CMAKE_BINARY_DIR}/layers.stamp)
 
 # kv_test_program(name libs...): one GoogleTest program per subsystem.
 function(kv_test_program name)
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  # Screenshots of the real-window tests go under the build folder.
+  target_compile_definitions(${name} PRIVATE KV_SCREENSHOT_DEFAULT_DIR="${CMAKE_BINARY_DIR}/screenshots")
   set_property(GLOBAL APPEND PROPERTY KV_MODULES ${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

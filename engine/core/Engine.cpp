@@ -8,8 +8,6 @@
 #include "engine/core/FileLayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/render/HandlePool.h"
-#include "engine/sound/Sound.h"
 
 namespace {
 
@@ -19,7 +17,7 @@ struct ContextState {
     std::string otherModuleDirectory;
     char pathResult[MAX_PATH_CHARS] = {};
     std::string resourceDirectory;
-    EngineServices services = DefaultEngineServices();
+    EngineServices services;
 };
 
 ContextState& Context()
@@ -62,15 +60,6 @@ EngineInitParams::EngineInitParams()
     // memory the host prepared, and bits 4 to 7 belong to the host.
     unsigned char stored = *reinterpret_cast<volatile unsigned char*>(&flags);
     flags = static_cast<unsigned char>(stored & 0xF0);
-}
-
-EngineServices DefaultEngineServices()
-{
-    EngineServices s;
-    s.initHandlePools = InitHandlePools;
-    s.initSound = InitSound;
-    s.shutdownSound = [] { (void)ShutdownSound(); }; // always answers 1
-    return s;
 }
 
 void SetEngineServices(const EngineServices& services)

@@ -35,10 +35,12 @@ struct EngineInitParams {
     EngineInitParams();
 };
 
-// The engine's own calls into the services that live beside the core: the
+// The engine's own calls into the services that live above the core: the
 // handle pools and the sound module. A null entry counts as a success that
-// does nothing. The real pools and sound module are there from the start;
-// tests replace the entries to watch the order of the start-up.
+// does nothing. The core starts with an empty table; the layer that sees
+// both services fills it with the real ones (DefaultEngineServices, beside
+// BaseApp, installed when the program starts), and tests replace the
+// entries to watch the order of the start-up.
 struct EngineServices {
     int (*initHandlePools)() = nullptr;
     int (*initSound)(const char* moduleFile, int frequency) = nullptr;
@@ -48,8 +50,6 @@ struct EngineServices {
 };
 void SetEngineServices(const EngineServices& services);
 const EngineServices& GetEngineServices();
-// The services the engine starts with.
-EngineServices DefaultEngineServices();
 
 // version must be ENGINE_VERSION. instance null means the program's own
 // module. Opens the log (unless the no-log flag), logs startText and the

@@ -5,9 +5,31 @@
 #include "engine/core/Log.h"
 #include "engine/gui/GuiKernel.h"
 #include "engine/gui/Ime.h"
+#include "engine/render/HandlePool.h"
 #include "engine/resource/ResourceManager.h"
+#include "engine/sound/Sound.h"
 
 KV_DEFINE_RUNTIME_CLASS_ROOT(BaseApp);
+
+EngineServices DefaultEngineServices()
+{
+    EngineServices s;
+    s.initHandlePools = InitHandlePools;
+    s.initSound = InitSound;
+    s.shutdownSound = [] { (void)ShutdownSound(); }; // always answers 1
+    return s;
+}
+
+namespace {
+
+// The real pools and sound module are there from the start of the program,
+// before any start-up record is read.
+[[maybe_unused]] const bool g_defaultServicesInstalled = [] {
+    SetEngineServices(DefaultEngineServices());
+    return true;
+}();
+
+} // namespace
 
 BaseApp::~BaseApp() = default;
 

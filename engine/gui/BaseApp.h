@@ -9,6 +9,13 @@
 
 struct EngineInitParams;
 
+struct EngineServices;
+
+// The engine's services with the real handle pools and sound module: what
+// EngineInit calls in a program. They are installed in the core's table
+// when the program starts (this layer is the lowest that sees both).
+EngineServices DefaultEngineServices();
+
 class BaseApp {
     KV_RUNTIME_CLASS_ROOT(BaseApp) // slot 0: GetRuntimeClass
 public:

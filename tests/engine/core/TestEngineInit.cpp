@@ -204,16 +204,6 @@ TEST_F(EngineInitTest, release_logs_detaches_packs_stops_sound_and_closes_the_lo
     DetachAllPacks();
 }
 
-TEST(EngineServicesDefaults, are_the_real_pools_and_sound_module)
-{
-    EngineServices s = DefaultEngineServices();
-    EXPECT_EQ(s.initHandlePools, &InitHandlePools);
-    EXPECT_EQ(s.initSound, &InitSound);
-    EXPECT_NE(s.shutdownSound, nullptr);
-    EXPECT_EQ(s.networkStartup, nullptr);
-    EXPECT_EQ(s.networkShutdown, nullptr);
-}
-
 TEST(ResourceDirectory, an_existing_drive_path_is_stored_with_backslashes_and_one_trailing)
 {
     coretest::TempDir dir;

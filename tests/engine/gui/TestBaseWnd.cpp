@@ -17,6 +17,7 @@
 #include "engine/render/HandlePool.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourceTestSupport.h"
+#include "engine/sound/Sound.h"
 #include "platform/Files.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
@@ -357,6 +358,16 @@ TEST_F(ApplicationTest, a_run_after_the_resource_manager_has_gone_is_logged_and_
     EXPECT_TRUE(log.Saw("Can't access resource manager!"));
     EXPECT_EQ(journal.Take({"initframework"}), "");
     EXPECT_EQ(wnd.Destroy(), 1);
+}
+
+TEST(EngineServicesDefaults, are_the_real_pools_and_sound_module)
+{
+    EngineServices s = DefaultEngineServices();
+    EXPECT_EQ(s.initHandlePools, &InitHandlePools);
+    EXPECT_EQ(s.initSound, &InitSound);
+    EXPECT_NE(s.shutdownSound, nullptr);
+    EXPECT_EQ(s.networkStartup, nullptr);
+    EXPECT_EQ(s.networkShutdown, nullptr);
 }
 
 } // namespace

@@ -72,8 +72,7 @@ TEST(GuiKernelWindow, a_tree_runs_at_30_fps_a_real_click_reaches_its_control_and
     const plat::POINT o = backend->Display().ClientOrigin(backend->WindowId(hwnd));
     const std::vector<std::uint32_t> shown = server->Grab(o.x, o.y, 200, 150);
     ASSERT_EQ(shown.size(), 200u * 150u);
-    if (const char* dir = std::getenv("KV_SCREENSHOT_DIR"))
-        plat::testing::WritePng(std::string(dir) + "/kernel_window.png", shown, 200, 150);
+    EXPECT_TRUE(plat::testing::WritePng(plat::testing::ScreenshotPath("kernel_window.png"), shown, 200, 150));
     const auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y) * 200 + x]; };
     EXPECT_EQ(at(5, 5), 0x10A010u) << "background";
     EXPECT_EQ(at(25, 25), 0x2040C0u) << "panel";

@@ -128,8 +128,7 @@ TEST(ControlsRealWindow, typed_chinese_and_ascii_show_in_an_edit_and_a_real_clic
     const plat::POINT origin = backend->Display().ClientOrigin(backend->WindowId(hwnd));
     const std::vector<std::uint32_t> shown = server->Grab(origin.x, origin.y, 220, 120);
     ASSERT_EQ(shown.size(), 220u * 120u);
-    if (const char* dir = std::getenv("KV_SCREENSHOT_DIR"))
-        plat::testing::WritePng(std::string(dir) + "/controls_window.png", shown, 220, 120);
+    EXPECT_TRUE(plat::testing::WritePng(plat::testing::ScreenshotPath("controls_window.png"), shown, 220, 120));
     int lit = 0, litAbove = 0, litChinese = 0;
     for (int y = 0; y < 45; ++y) {
         for (int x = 0; x < 220; ++x) {

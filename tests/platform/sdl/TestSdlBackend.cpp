@@ -435,8 +435,7 @@ TEST_F(SdlBackendTest, a_window_with_ascii_and_chinese_text_shows_it)
     const POINT o = Origin(hwnd);
     const std::vector<std::uint32_t> shown = server_->Grab(o.x, o.y, w, h);
     ASSERT_EQ(shown.size(), static_cast<size_t>(w) * h);
-    const char* dir = std::getenv("KV_SCREENSHOT_DIR");
-    EXPECT_TRUE(plat::testing::WritePng(std::string(dir ? dir : ".") + "/sdl_window_text.png", shown, w, h));
+    EXPECT_TRUE(plat::testing::WritePng(plat::testing::ScreenshotPath("sdl_window_text.png"), shown, w, h));
     int white = 0, yellow = 0;
     for (std::uint32_t v : shown) {
         white += v == 0x00FFFFFF;

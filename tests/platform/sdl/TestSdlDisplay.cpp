@@ -225,8 +225,7 @@ TEST_F(SdlDisplayTest, window_with_ascii_and_chinese_text_shows_both)
     ASSERT_TRUE(display_.Present(id, px.data(), w, h, w * 4, RECT{0, 0, w, h}));
     const std::vector<std::uint32_t> shown = Grab(id, w, h);
     ASSERT_EQ(shown, px);
-    const char* dir = std::getenv("KV_SCREENSHOT_DIR");
-    ASSERT_TRUE(plat::testing::WritePng(std::string(dir ? dir : ".") + "/sdl_text_window.png", shown, w, h));
+    ASSERT_TRUE(plat::testing::WritePng(plat::testing::ScreenshotPath("sdl_text_window.png"), shown, w, h));
     int white = 0, yellow = 0;
     for (std::uint32_t v : shown) {
         white += v == 0x00FFFFFF;

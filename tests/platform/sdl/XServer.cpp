@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace plat::testing {
@@ -234,6 +235,14 @@ XServer* SharedXServer(std::string* why) {
   }();
   if (server == nullptr && why != nullptr) *why = failure;
   return server;
+}
+
+std::string ScreenshotPath(const std::string& name) {
+  const char* dir = std::getenv("KV_SCREENSHOT_DIR");
+  const std::string folder = dir && *dir ? dir : KV_SCREENSHOT_DEFAULT_DIR;
+  std::error_code ignored;  // a folder that cannot be made fails the write
+  std::filesystem::create_directories(folder, ignored);
+  return folder + "/" + name;
 }
 
 bool WritePng(const std::string& path, const std::vector<uint32_t>& px, int w, int h) {

@@ -61,4 +61,9 @@ plat::sdl::SdlBackend* InstallSdlBackend();
 // Writes 0x00RRGGBB pixels as a PNG (for looking at what a test saw).
 bool WritePng(const std::string& path, const std::vector<uint32_t>& px, int w, int h);
 
+// Where a test's screenshot of that file name goes: KV_SCREENSHOT_DIR when
+// set, else the build folder's "screenshots" (made when missing), never the
+// source tree.
+std::string ScreenshotPath(const std::string& name);
+
 }  // namespace plat::testing
