@@ -96,8 +96,8 @@ bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log)
         {
             if (a == "default")
                 peer.UseDefaultKey();
-            else if ((ok = hexIn(a)))
-                peer.SetKey(bytes);
+            else
+                ok = hexIn(a) && peer.SetKey(bytes); // a refused key fails the step
         }
         else if (op == "silence")
             ok = numberIn(kMaxMilliseconds) && peer.ExpectSilence(static_cast<int>(n));

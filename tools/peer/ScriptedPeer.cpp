@@ -154,10 +154,14 @@ bool ScriptedPeer::SendRaw(const Bytes& bytes)
     return true;
 }
 
-void ScriptedPeer::SetKey(const Bytes& key)
+bool ScriptedPeer::SetKey(const Bytes& key)
 {
-    if (!m_cipher.SetKey(key.data(), static_cast<uint16_t>(key.size())))
+    if (key.size() > 0xFFFF || !m_cipher.SetKey(key.data(), static_cast<uint16_t>(key.size())))
+    {
         Fail("not a key length: " + std::to_string(key.size()));
+        return false;
+    }
+    return true;
 }
 
 void ScriptedPeer::UseDefaultKey() { m_cipher.RestoreDefaultKey(); }
@@ -169,7 +173,7 @@ bool ScriptedPeer::PlayHandshake(const Bytes& key, uint8_t versionResult, uint8_
     if (!Expect(CMDT_REQKEY, Bytes{}) || !Send(CMDT_RESPKEY, KeyReply(key)))
         return false;
     if (key.size() == 16 || key.size() == 24 || key.size() == 32)
-        SetKey(key);
+        (void)SetKey(key); // a valid length: it cannot be refused
     if (!Expect(CMDT_CHECKCLIENTVER) || !Send(CMDT_RESPCHECKCLIENTVER, VersionReply(versionResult)))
         return false;
     if (versionResult > 1)

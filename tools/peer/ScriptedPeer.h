@@ -56,8 +56,10 @@ public:
     bool SendRaw(const Bytes& bytes);
 
     // The key that frames are enciphered and deciphered with; the default
-    // key of the settings until changed.
-    void SetKey(const Bytes& key);
+    // key of the settings until changed. A key of another length than 16,
+    // 24 or 32 bytes is refused (false, recorded in Failures()) and the key
+    // stays.
+    bool SetKey(const Bytes& key);
     void UseDefaultKey();
 
     // The server's half of the handshake: expects 1 and answers 1, expects

@@ -132,36 +132,49 @@ void CompareOnce(const BlendRows* fast, const NamedOp& op, std::mt19937& rng, in
     }
 }
 
-TEST(BlendRows, simd_forms_match_reference_on_random_images_widths_1_to_17)
-{
-    auto forms = FastForms();
-    ASSERT_FALSE(forms.empty());
-    std::mt19937 rng(20261218);
-    for (const BlendRows* fast : forms)
-        for (const NamedOp& op : Ops())
-            for (int w = 1; w <= 17; ++w)
-                for (int rep = 0; rep < 24; ++rep) {
-                    CompareOnce(fast, op, rng, w);
-                    if (HasFatalFailure()) return;
-                }
-}
+// One SIMD form per instance; a form the processor cannot run is a skipped
+// test that says so, never an empty pass.
+class SimdForm : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        const std::string name = GetParam();
+        fast = name == "sse2" ? Sse2BlendRows() : Avx2BlendRows();
+        if (!fast) GTEST_SKIP() << "no " << name << " form on this processor";
+    }
 
-TEST(BlendRows, simd_forms_match_reference_on_wide_rows)
+    const BlendRows* fast = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(BlendRows, SimdForm, ::testing::Values("sse2", "avx2"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_P(SimdForm, matches_reference_on_random_images_widths_1_to_17)
 {
-    std::mt19937 rng(7);
-    for (const BlendRows* fast : FastForms())
-        for (const NamedOp& op : Ops())
-            for (int w : {31, 32, 33, 63, 64, 65, 100}) {
+    std::mt19937 rng(20261218);
+    for (const NamedOp& op : Ops())
+        for (int w = 1; w <= 17; ++w)
+            for (int rep = 0; rep < 24; ++rep) {
                 CompareOnce(fast, op, rng, w);
                 if (HasFatalFailure()) return;
             }
+}
+
+TEST_P(SimdForm, matches_reference_on_wide_rows)
+{
+    std::mt19937 rng(7);
+    for (const NamedOp& op : Ops())
+        for (int w : {31, 32, 33, 63, 64, 65, 100}) {
+            CompareOnce(fast, op, rng, w);
+            if (HasFatalFailure()) return;
+        }
 }
 
 // Every source alpha against the extreme channel values, in whole vectors
 // and with a tail, for constants at both ends: the multiply-high and
 // saturating forms must agree with the plain arithmetic at the edges of every
 // range, not only on random values.
-TEST(BlendRows, simd_forms_match_reference_on_every_alpha_with_extreme_channels)
+TEST_P(SimdForm, matches_reference_on_every_alpha_with_extreme_channels)
 {
     static const uint32_t kChannels[] = {0, 1, 127, 128, 254, 255};
     std::vector<uint32_t> src, dst;
@@ -184,20 +197,19 @@ TEST(BlendRows, simd_forms_match_reference_on_every_alpha_with_extreme_channels)
         {"mul", [s](const BlendRows& r, uint32_t* d, int n, uint32_t k, uint32_t) { r.mul(d, s, n, k); }},
         {"blendFill", [](const BlendRows& r, uint32_t* d, int n, uint32_t, uint32_t t) { r.blendFill(d, n, t); }},
     };
-    for (const BlendRows* fast : FastForms())
-        for (uint32_t k : {1u, 2u, 127u, 128u, 200u, 254u, 255u})
-            for (uint32_t rgb : {0x00000000u, 0x00FFFFFFu, 0x00FF8001u})
-                for (int n : {int(src.size()), int(src.size()) - 5}) {
-                    uint32_t tint = k << 24 | rgb;
-                    for (const auto& [name, row] : rows) {
-                        std::vector<uint32_t> want = dst, got = dst;
-                        row(ReferenceBlendRows(), want.data(), n, k, tint);
-                        row(*fast, got.data(), n, k, tint);
-                        for (size_t i = 0; i < want.size(); ++i)
-                            ASSERT_EQ(want[i], got[i]) << fast->name << " " << name << " k " << k << " tint " << std::hex << tint << " pixel "
-                                                       << std::dec << i << " src " << std::hex << src[i] << " dst " << dst[i];
-                    }
+    for (uint32_t k : {1u, 2u, 127u, 128u, 200u, 254u, 255u})
+        for (uint32_t rgb : {0x00000000u, 0x00FFFFFFu, 0x00FF8001u})
+            for (int n : {int(src.size()), int(src.size()) - 5}) {
+                uint32_t tint = k << 24 | rgb;
+                for (const auto& [name, row] : rows) {
+                    std::vector<uint32_t> want = dst, got = dst;
+                    row(ReferenceBlendRows(), want.data(), n, k, tint);
+                    row(*fast, got.data(), n, k, tint);
+                    for (size_t i = 0; i < want.size(); ++i)
+                        ASSERT_EQ(want[i], got[i]) << fast->name << " " << name << " k " << k << " tint " << std::hex << tint << " pixel "
+                                                   << std::dec << i << " src " << std::hex << src[i] << " dst " << dst[i];
                 }
+            }
 }
 
 // Row operations write their n pixels and nothing around them.

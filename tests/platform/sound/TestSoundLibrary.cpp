@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "SoundTestSupport.h"
+#include "SoundLibraryTestSupport.h"
 #include "platform/Threads.h"
 
 using namespace soundtest;

@@ -1,0 +1,190 @@
+// The scripted server peer on its own: its record builders read back by the
+// client's own readers, its expectations and failures against the real
+// client over loopback TCP, and its script interpreter's refusals.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "framework/net/CommandRecords.h"
+#include "framework/net/NetTestHarness.h"
+#include "tools/peer/PeerScript.h"
+#include "tools/peer/ScriptedPeer.h"
+
+namespace {
+
+template <typename Record> Record ReadBack(const Bytes& wire, void (*reader)(PacketStream&, Record&))
+{
+    Record r;
+    PacketStream ps;
+    ps.InitRead(wire.data(), wire.size());
+    reader(ps, r);
+    EXPECT_EQ(ps.Remaining(), 0u) << "the builder wrote more than the record";
+    return r;
+}
+
+// [SECTION] Record builders, read by the client's readers
+
+TEST(PeerRecords, a_key_reply_carries_its_length_and_the_key)
+{
+    const Bytes key = Hex("000102030405060708090a0b0c0d0e0f");
+    const KeyReply r = ReadBack(ScriptedPeer::KeyReply(key), ReadKeyReply);
+    EXPECT_EQ(r.length, 16);
+    EXPECT_EQ(Bytes(r.key, r.key + 16), key);
+}
+
+TEST(PeerRecords, version_replies_carry_a_popup_only_for_results_1_to_3)
+{
+    for (uint8_t result = 0; result <= 4; ++result) {
+        const Bytes wire = ScriptedPeer::VersionReply(result);
+        const CheckClientVerReply r = ReadBack(wire, ReadCheckClientVerReply);
+        EXPECT_EQ(r.result, result);
+        EXPECT_EQ(wire.size(), result >= 1 && result <= 3 ? 19u : 5u) << int(result);
+    }
+}
+
+TEST(PeerRecords, game_and_chat_records_read_back_field_for_field)
+{
+    const GameMessageRecord g = ReadBack(ScriptedPeer::GameToClient(1040, Hex("03")), ReadGameMessage);
+    EXPECT_EQ(g.subId, 1040);
+    EXPECT_EQ(g.length, 1);
+    EXPECT_EQ(g.data[0], 3);
+    const ChatRecord c = ReadBack(ScriptedPeer::ChatRecord(1, 0xFF00FF00u, 7, 1001, "hi"), ReadChatRecord);
+    EXPECT_EQ(c.kind, 1);
+    EXPECT_EQ(c.colour, 0xFF00FF00u);
+    EXPECT_EQ(c.areaId, 7u);
+    EXPECT_EQ(c.accountNumber, 1001u);
+    EXPECT_STREQ(c.text, "hi");
+}
+
+TEST(PeerRecords, a_frame_is_length_command_and_the_enciphered_payload)
+{
+    ScriptedPeer peer;
+    const Bytes payload = Hex("0102030405");
+    const Bytes frame = peer.EncodeFrame(107, payload);
+    ASSERT_EQ(frame.size(), 9u);
+    EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 4), Hex("05006b00"));
+    EXPECT_NE(Bytes(frame.begin() + 4, frame.end()), payload);
+    AesCfbCipher client; // the same default key and IV as the peer's
+    Bytes plain(frame.begin() + 4, frame.end());
+    ASSERT_TRUE(client.Decrypt(plain.data(), plain.data(), 5, GetPacketKeySettings().iv, 0));
+    EXPECT_EQ(plain, payload);
+}
+
+TEST(PeerRecords, a_key_of_another_length_is_refused_and_recorded)
+{
+    ScriptedPeer peer;
+    const Bytes before = peer.EncodeFrame(1, Hex("00000000"));
+    EXPECT_FALSE(peer.SetKey(Hex("0102")));
+    ASSERT_EQ(peer.Failures().size(), 1u);
+    EXPECT_EQ(peer.Failures()[0], "not a key length: 2");
+    EXPECT_EQ(peer.EncodeFrame(1, Hex("00000000")), before) << "the key stays";
+    EXPECT_TRUE(peer.SetKey(Bytes(24, 0x11)));
+    EXPECT_NE(peer.EncodeFrame(1, Hex("00000000")), before);
+}
+
+// [SECTION] Against the real client
+
+class PeerWithClient : public NetFixture {
+protected:
+    void SetUp() override
+    {
+        NetFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LogIn(*conn, peer));
+    }
+
+    ScriptedPeer peer;
+    std::unique_ptr<TestConnection> conn = std::make_unique<TestConnection>();
+};
+
+TEST_F(PeerWithClient, expect_reads_the_clients_frame_and_records_a_wrong_command)
+{
+    ASSERT_GT(conn->SendLeave(), 0);
+    ScriptedPeer::Frame f;
+    EXPECT_TRUE(peer.Expect(CMDT_PLAYERLEAVE, &f));
+    EXPECT_TRUE(f.payload.empty());
+    ASSERT_GT(conn->SendLeave(), 0);
+    EXPECT_FALSE(peer.Expect(CMDT_CHATMSG));
+    ASSERT_EQ(peer.Failures().size(), 1u);
+    EXPECT_EQ(peer.Failures()[0], "expected command 107, got 11101");
+}
+
+TEST_F(PeerWithClient, expect_with_a_payload_compares_the_deciphered_bytes)
+{
+    const uint8_t trust[2] = {1, 1};
+    ASSERT_GT(conn->SendGameToServer(1032, trust, 2), 0);
+    EXPECT_TRUE(peer.Expect(CMDT_GAME_TOSERVER, Hex("080402000101")));
+    ASSERT_GT(conn->SendGameToServer(1032, trust, 2), 0);
+    EXPECT_FALSE(peer.Expect(CMDT_GAME_TOSERVER, Hex("080402000102")));
+    ASSERT_EQ(peer.Failures().size(), 1u);
+    EXPECT_EQ(peer.Failures()[0], "command 11201 carried another payload");
+}
+
+TEST_F(PeerWithClient, silence_holds_until_a_frame_arrives)
+{
+    EXPECT_TRUE(peer.ExpectSilence(50));
+    ASSERT_GT(conn->SendLeave(), 0);
+    EXPECT_FALSE(peer.ExpectSilence(2000));
+    ASSERT_EQ(peer.Failures().size(), 1u);
+    EXPECT_EQ(peer.Failures()[0], "expected silence, got command 11101");
+}
+
+TEST_F(PeerWithClient, what_the_peer_sends_reaches_the_client_deciphered)
+{
+    ASSERT_TRUE(peer.Send(CMDT_GAME_TOCLIENT, ScriptedPeer::GameToClient(1040, Hex("02"))));
+    ASSERT_TRUE(peer.Send(CMDT_CHATMSG, ScriptedPeer::ChatRecord(1, 0xFFFFFFFFu, 7, 8, "hello")));
+    ASSERT_TRUE(pump.Until([&] { return conn->games.size() == 1 && conn->chats.size() == 1; }));
+    EXPECT_EQ(conn->games[0].id, 1040);
+    EXPECT_EQ(conn->games[0].data, Hex("02"));
+    EXPECT_STREQ(conn->chats[0].text, "hello");
+}
+
+TEST_F(PeerWithClient, wait_closed_sees_the_client_end_and_keeps_what_came_before)
+{
+    ASSERT_GT(conn->SendLeave(), 0);
+    conn.reset(); // the connection closes its socket as it goes
+    EXPECT_TRUE(peer.WaitClosed());
+    EXPECT_EQ(peer.Unread().size(), 4u) << "the leave command's frame, never read";
+}
+
+// [SECTION] The script interpreter
+
+TEST(PeerScript, a_bad_step_fails_with_its_line_and_never_throws)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"unknown step", "# comment\n\nbogus\n", "line 3: bogus"},
+        {"command missing", "expect\n", "line 1: expect"},
+        {"command not a number", "send abc 01\n", "line 1: send abc 01"},
+        {"command above 16 bits", "expect 70000\n", "line 1: expect 70000"},
+        {"negative command", "game -1 01\n", "line 1: game -1 01"},
+        {"odd hex", "raw 123\n", "line 1: raw 123"},
+        {"sleep without time", "sleep\n", "line 1: sleep"},
+        {"silence not a number", "silence soon\n", "line 1: silence soon"},
+        {"key of a wrong length", "key 0102\n", "line 1: key 0102 (not a key length: 2)"},
+    };
+    for (const Case& c : cases) {
+        ScriptedPeer peer;
+        std::istringstream script(c.script);
+        std::ostringstream log;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = RunPeerScript(peer, script, log)) << c.name;
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_EQ(log.str(), std::string(c.logged) + "\n") << c.name;
+    }
+}
+
+TEST(PeerScript, steps_that_need_no_client_pass_and_blank_and_comment_lines_are_skipped)
+{
+    ScriptedPeer peer;
+    std::istringstream script("# keys\n\nkey 000102030405060708090a0b0c0d0e0f\nkey default\nsleep 1\n");
+    std::ostringstream log;
+    EXPECT_TRUE(RunPeerScript(peer, script, log)) << log.str();
+    EXPECT_TRUE(log.str().empty());
+}
+
+} // namespace
