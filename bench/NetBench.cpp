@@ -1,6 +1,14 @@
 // The client's whole receive path (cut into frames, decipher, decode the
 // command and the game message, dispatch) over a stream of typical game
-// packets, beside raw EVP AES-CFB128 over the same payload bytes.
+// packets, beside the cipher alone over the same packets:
+// - BM_CipherFreshIvPerPacket, the baseline: EVP AES-256-CFB128 with the key
+//   schedule built once and a fresh IV for each packet, as the receive path
+//   deciphers them; the receive path should reach at least half its rate;
+// - BM_CipherOneStream, the limit: the same payload bytes as one stream;
+// - BM_CipherNewSchedulePerPacket: what a new key schedule for every packet
+//   costs (the receive path no longer pays it).
+// All rows handle the same 2,000 packets per iteration and count the same
+// payload bytes, so their items and bytes per second compare directly.
 #include <benchmark/benchmark.h>
 
 #include <openssl/evp.h>
@@ -89,6 +97,20 @@ const Stream& TypicalStream()
     return s;
 }
 
+size_t PayloadBytes(const Stream& s)
+{
+    size_t n = 0;
+    for (auto [at, length] : s.payloads)
+        n += length;
+    return n;
+}
+
+void Count(benchmark::State& state, const Stream& s)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(PayloadBytes(s)) * state.iterations());
+    state.SetItemsProcessed(static_cast<int64_t>(s.packets) * state.iterations());
+}
+
 void BM_ReceivePath(benchmark::State& state)
 {
     const Stream& s = TypicalStream();
@@ -102,13 +124,58 @@ void BM_ReceivePath(benchmark::State& state)
     }
     if (conn.decoded != s.packets * static_cast<uint64_t>(state.iterations()))
         state.SkipWithError("packets lost on the way");
-    state.SetBytesProcessed(static_cast<int64_t>(s.bytes.size()) * state.iterations());
-    state.SetItemsProcessed(static_cast<int64_t>(s.packets) * state.iterations());
+    Count(state, s);
 }
 BENCHMARK(BM_ReceivePath);
 
-// EVP alone, one fresh CFB stream per payload, as the receive path runs it.
-void BM_RawEvpPerPacket(benchmark::State& state)
+// The baseline: the schedule once, then only a fresh IV for every payload.
+void BM_CipherFreshIvPerPacket(benchmark::State& state)
+{
+    const Stream& s = TypicalStream();
+    Bytes work(s.bytes);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    const PacketKeySettings& keys = GetPacketKeySettings();
+    EVP_DecryptInit_ex(ctx, EVP_aes_256_cfb128(), nullptr, keys.key, keys.iv);
+    for (auto _ : state)
+    {
+        for (auto [at, length] : s.payloads)
+        {
+            int n = 0;
+            EVP_DecryptInit_ex(ctx, nullptr, nullptr, nullptr, keys.iv);
+            EVP_DecryptUpdate(ctx, work.data() + at, &n, s.bytes.data() + at, static_cast<int>(length));
+        }
+        benchmark::DoNotOptimize(work.data());
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    Count(state, s);
+}
+BENCHMARK(BM_CipherFreshIvPerPacket);
+
+// The limit: the same payload bytes deciphered as one stream.
+void BM_CipherOneStream(benchmark::State& state)
+{
+    const Stream& s = TypicalStream();
+    Bytes in;
+    for (auto [at, length] : s.payloads)
+        in.insert(in.end(), s.bytes.begin() + static_cast<long>(at), s.bytes.begin() + static_cast<long>(at + length));
+    Bytes work(in.size());
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    const PacketKeySettings& keys = GetPacketKeySettings();
+    EVP_DecryptInit_ex(ctx, EVP_aes_256_cfb128(), nullptr, keys.key, keys.iv);
+    for (auto _ : state)
+    {
+        int n = 0;
+        EVP_DecryptInit_ex(ctx, nullptr, nullptr, nullptr, keys.iv);
+        EVP_DecryptUpdate(ctx, work.data(), &n, in.data(), static_cast<int>(in.size()));
+        benchmark::DoNotOptimize(work.data());
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    Count(state, s);
+}
+BENCHMARK(BM_CipherOneStream);
+
+// A new key schedule for every payload, as the receive path once did.
+void BM_CipherNewSchedulePerPacket(benchmark::State& state)
 {
     const Stream& s = TypicalStream();
     Bytes work(s.bytes);
@@ -125,28 +192,8 @@ void BM_RawEvpPerPacket(benchmark::State& state)
         benchmark::DoNotOptimize(work.data());
     }
     EVP_CIPHER_CTX_free(ctx);
-    state.SetBytesProcessed(static_cast<int64_t>(s.bytes.size()) * state.iterations());
-    state.SetItemsProcessed(static_cast<int64_t>(s.packets) * state.iterations());
+    Count(state, s);
 }
-BENCHMARK(BM_RawEvpPerPacket);
-
-// EVP alone over the same bytes as one stream: the cipher's own speed.
-void BM_RawEvpOneStream(benchmark::State& state)
-{
-    const Stream& s = TypicalStream();
-    Bytes work(s.bytes.size());
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    const PacketKeySettings& keys = GetPacketKeySettings();
-    for (auto _ : state)
-    {
-        int n = 0;
-        EVP_DecryptInit_ex(ctx, EVP_aes_256_cfb128(), nullptr, keys.key, keys.iv);
-        EVP_DecryptUpdate(ctx, work.data(), &n, s.bytes.data(), static_cast<int>(s.bytes.size()));
-        benchmark::DoNotOptimize(work.data());
-    }
-    EVP_CIPHER_CTX_free(ctx);
-    state.SetBytesProcessed(static_cast<int64_t>(s.bytes.size()) * state.iterations());
-}
-BENCHMARK(BM_RawEvpOneStream);
+BENCHMARK(BM_CipherNewSchedulePerPacket);
 
 } // namespace

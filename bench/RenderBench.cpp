@@ -1,7 +1,31 @@
-// The pixel operations on a full 1024 x 768 frame (bound by memory) and on a
-// 256 x 128 tile that stays in cache, beside pixman's OVER on the same
-// buffers and memcpy of the same bytes, all in one run. The fast rows and
-// the plain reference rows are both measured.
+// The pixel operations on a 1024 x 768 frame and on a 256 x 128 tile, beside
+// pixman's OVER on the same buffers and memcpy of the same bytes, all in one
+// run; the fast rows and the plain reference rows are both measured. Bytes
+// per second count the destination's pixels once (w x h x 4).
+//
+// What bounds a row is read off the run, not assumed: a row whose frame and
+// tile figures are about equal and well below Memcpy's is bound by its
+// arithmetic; a row near Memcpy's figure for its size is bound by how fast
+// the caches move bytes. Measured on the machine that runs the benchmarks
+// (AMD EPYC, 15 cores, 512 KiB L2 a core, 32 MiB L3; GB/s, frame / tile):
+//
+//   Memcpy            22 / 33   the cache bandwidth: the frame's 6 MB of
+//                               source and destination stay in L3, the tile in
+//                               L2, so not even the frame goes to memory here
+//   Copy              25 / 30   bandwidth, like memcpy (reference the same)
+//   Fill              34 / 37   store bandwidth: one stream, no loads
+//   Over               8 /  8   arithmetic (reference 1.6 / 1.8)
+//   OverSprite        11 / 12   arithmetic, less of it on opaque and empty runs
+//   PixmanOver       5.5 / 3.2  arithmetic (pixman's general path)
+//   PixmanOverSprite 5.7 / 5.1  arithmetic
+//   Add, Sub          11 / 11, 13 / 15   arithmetic
+//   Grey             6.5 / 7.2  arithmetic (the weights of grey)
+//   OverConst, OverTint  8 / 9, 8 / 8   arithmetic
+//   BlendFill         17 / 14   arithmetic, one stream of loads
+//   Tile             4.8 / 5.0  arithmetic and the per-tile steps
+//
+// Every reference row is bound by its arithmetic (1 to 3 GB/s), except Fill
+// and Copy, which stay near the bandwidth.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -14,6 +38,15 @@
 #include "engine/render/Image32.h"
 
 namespace {
+
+// p with each colour channel scaled by its alpha.
+uint32_t Premultiplied(uint32_t p)
+{
+    const uint32_t a = p >> 24;
+    uint32_t out = a << 24;
+    for (int shift = 0; shift < 24; shift += 8) out |= (((p >> shift) & 0xFF) * a / 255) << shift;
+    return out;
+}
 
 struct Frame {
     std::unique_ptr<Image32> src, dst;
@@ -32,8 +65,11 @@ struct Frame {
             for (int x = 0; x < src->m_nPitch; ++x) {
                 uint32_t p = rng();
                 if (sprite) {
+                    // As pixman expects its a8r8g8b8: a transparent pixel is
+                    // all four bytes 0 and no channel exceeds the alpha, so
+                    // neither side meets data it would not see in a frame.
                     int kind = (x / 37 + y / 23) % 4;
-                    p = kind == 0 ? p & 0x00FFFFFFu : kind == 3 ? p : p | 0xFF000000u;
+                    p = kind == 0 ? 0u : kind == 3 ? Premultiplied(p) : p | 0xFF000000u;
                 }
                 src->Row(y)[x] = p;
                 dst->Row(y)[x] = rng() | 0xFF000000u;

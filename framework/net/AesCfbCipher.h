@@ -1,7 +1,10 @@
 // AesCfbCipher: the packet cipher, AES in CFB-128 mode over OpenSSL's EVP
 // calls. Each call starts a fresh stream from the fixed IV, so packets can
-// be deciphered in any order. The default key and the IV are settings (see
-// PacketKeySettings.h); nothing here holds a key of its own.
+// be deciphered in any order. The key schedule is built once per key and
+// direction and kept: a packet only sets the IV (the protocol changes the
+// key at the key reply alone), with the same bytes as a schedule built
+// afresh. The default key and the IV are settings (see PacketKeySettings.h);
+// nothing here holds a key of its own.
 #pragma once
 
 #include <cstddef>
@@ -41,7 +44,17 @@ private:
     bool Run(const void* input, void* output, int length, const uint8_t iv[kBlockSize], int offset,
              int encipher);
 
+    // One context per direction, each with the schedule of the current key
+    // once scheduled is set; a key change clears both flags.
+    struct Direction
+    {
+        evp_cipher_ctx_st* ctx = nullptr;
+        bool scheduled = false;
+    };
+    void KeyChanged();
+
     uint8_t m_key[kKeyRoom] = {};
     uint16_t m_keyLength = 32;
-    evp_cipher_ctx_st* m_ctx = nullptr;
+    Direction m_decipher;
+    Direction m_encipher;
 };

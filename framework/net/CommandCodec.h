@@ -45,6 +45,13 @@ public:
     void operator()(std::int64_t& v) { m_ps.ReadI64(v); }
 
     void Raw(void* bytes, std::size_t n) { m_ps.Read(bytes, n); }
+    // n bytes left where they are: view points at them in the payload.
+    void Raw(const void*& view, std::size_t n)
+    {
+        if (m_ps.Remaining() < n) throw biosexception{biosexception::kReadPastEnd};
+        view = m_ps.m_cursor;
+        m_ps.m_cursor += n;
+    }
 
     void Count(std::uint8_t& count, std::size_t room, CountError error = CountError::Overflow)
     {

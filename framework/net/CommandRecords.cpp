@@ -95,6 +95,7 @@ template <typename IO, typename Record> void GameMessageFields(IO& io, Record& m
     io.Raw(m.data, m.length);
 }
 template <typename IO> void Fields(IO& io, GameMessageRecord& m) { GameMessageFields(io, m); }
+template <typename IO> void Fields(IO& io, GameMessageView& m) { GameMessageFields(io, m); }
 
 template <typename IO> void Fields(IO& io, FaceFrameReply& m)
 {
@@ -179,6 +180,7 @@ void ReadAttributeUpdate(PacketStream& ps, AttributeUpdate& out) { ReadFields(ps
 void ReadTimedProps(PacketStream& ps, TimedProps& out) { ReadFields(ps, out); }
 void ReadHintUseProps(PacketStream& ps, HintUseProps& out) { ReadFields(ps, out); }
 void ReadGameMessage(PacketStream& ps, GameMessageRecord& out) { ReadFields(ps, out); }
+void ReadGameMessageView(PacketStream& ps, GameMessageView& out) { ReadFields(ps, out); }
 void ReadFaceFrameReply(PacketStream& ps, FaceFrameReply& out) { ReadFields(ps, out); }
 
 void ReadLoginResult(PacketStream& ps, uint8_t& out)

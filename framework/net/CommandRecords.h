@@ -141,6 +141,15 @@ struct GameMessageRecord
     uint8_t data[kMaxGameMessageData];
 };
 
+// The same record read in place: data points into the deciphered payload
+// and is valid only while the payload is (during the packet's dispatch).
+struct GameMessageView
+{
+    uint16_t subId;
+    uint16_t length;
+    const void* data;
+};
+
 struct FaceFrameReply
 {
     uint32_t areaId;
@@ -163,6 +172,8 @@ void ReadAttributeUpdate(PacketStream& ps, AttributeUpdate& out);
 void ReadTimedProps(PacketStream& ps, TimedProps& out);
 void ReadHintUseProps(PacketStream& ps, HintUseProps& out);
 void ReadGameMessage(PacketStream& ps, GameMessageRecord& out);
+// The same checks, without copying the data out of the payload.
+void ReadGameMessageView(PacketStream& ps, GameMessageView& out);
 void ReadFaceFrameReply(PacketStream& ps, FaceFrameReply& out);
 // The one-byte login result of command 11103.
 void ReadLoginResult(PacketStream& ps, uint8_t& out);

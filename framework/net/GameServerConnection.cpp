@@ -345,8 +345,10 @@ void GameServerConnection::OnPacketChatMsg(PacketStream& ps)
 
 void GameServerConnection::OnPacketGameToClient(PacketStream& ps)
 {
-    GameMessageRecord record;
-    ReadGameMessage(ps, record);
+    // Read in place: a game message is handed on from the packet buffer,
+    // which stays put until its dispatch ends.
+    GameMessageView record;
+    ReadGameMessageView(ps, record);
     PacketFromServer(record.subId, record.data, record.length);
 }
 

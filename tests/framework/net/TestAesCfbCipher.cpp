@@ -153,3 +153,50 @@ TEST(PacketKeySettings, hex_text_must_have_exactly_two_digits_a_byte)
     }
     EXPECT_FALSE(ParseHexBytes(nullptr, out, 4));
 }
+
+// The schedule kept from packet to packet gives exactly the bytes of a
+// cipher that builds it afresh for each one, whatever the IV, offset, length
+// and direction of the packets in between.
+TEST(AesCfbCipher, a_kept_key_schedule_gives_the_bytes_of_a_fresh_one_for_every_packet)
+{
+    DefaultKey key(kNistKey256);
+    AesCfbCipher kept;
+    for (int i = 0; i < 64; ++i)
+    {
+        Bytes iv(16);
+        for (int b = 0; b < 16; ++b)
+            iv[b] = static_cast<uint8_t>(i * 31 + b * 7);
+        Bytes payload(static_cast<size_t>(1 + (i * 37) % 300));
+        for (size_t b = 0; b < payload.size(); ++b)
+            payload[b] = static_cast<uint8_t>(b * 13 + i);
+        const int offset = i % 19;
+        const bool encipher = i % 3 != 0;
+        AesCfbCipher fresh;
+        Bytes want(payload.size()), got(payload.size());
+        const int n = static_cast<int>(payload.size());
+        ASSERT_TRUE(encipher ? fresh.Encrypt(payload.data(), want.data(), n, iv.data(), offset)
+                             : fresh.Decrypt(payload.data(), want.data(), n, iv.data(), offset));
+        ASSERT_TRUE(encipher ? kept.Encrypt(payload.data(), got.data(), n, iv.data(), offset)
+                             : kept.Decrypt(payload.data(), got.data(), n, iv.data(), offset));
+        EXPECT_EQ(got, want) << "packet " << i;
+    }
+}
+
+TEST(AesCfbCipher, a_new_key_takes_effect_at_the_next_packet_in_both_directions)
+{
+    DefaultKey key(kNistKey256);
+    AesCfbCipher cipher;
+    EXPECT_EQ(Cipher(cipher, kNistPlain, true), kNistCipher256);
+    EXPECT_EQ(Cipher(cipher, kNistCipher256, false), kNistPlain);
+    // Another key of the same length is scheduled anew, not only a new length.
+    Bytes other = kNistKey256;
+    other[0] ^= 1;
+    ASSERT_TRUE(cipher.SetKey(other.data(), 32));
+    EXPECT_NE(Cipher(cipher, kNistPlain, true), kNistCipher256);
+    ASSERT_TRUE(cipher.SetKey(kNistKey128.data(), 16));
+    EXPECT_EQ(Cipher(cipher, kNistPlain, true), kNistCipher128);
+    EXPECT_EQ(Cipher(cipher, kNistCipher128, false), kNistPlain);
+    ASSERT_TRUE(cipher.RestoreDefaultKey());
+    EXPECT_EQ(Cipher(cipher, kNistCipher256, false), kNistPlain);
+    EXPECT_EQ(Cipher(cipher, kNistPlain, true), kNistCipher256);
+}
