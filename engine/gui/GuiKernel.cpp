@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/gui/BaseWnd.h"
@@ -678,6 +679,13 @@ void GuiKernel::RouteImeMessage(plat::UINT msg, plat::WPARAM wparam, plat::LPARA
 }
 
 // [SECTION] roles, hover, captures ----------------------------------------------------
+
+PainterPtr GuiKernel::SetPainter(PainterPtr painter)
+{
+    plat::ScopedCriticalSection lock(m_renderLock);
+    std::swap(m_pPainter, painter);
+    return painter;
+}
 
 int GuiKernel::EnableSound(int on)
 {

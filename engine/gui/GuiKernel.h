@@ -108,6 +108,11 @@ public:
     void ForgetControl(GUI* control) override;
     int SetWindowRect(int x, int y, int w, int h, int redraw, int clientArea) override;
 
+    // Draws with painter from now on (null: none; tests install one that
+    // records what the controls report and draw); answers the painter it
+    // replaces. Not while a frame is drawn.
+    PainterPtr SetPainter(PainterPtr painter);
+
     int IsRunning() const { return m_running.load(); }
     GUI* GetHintTarget() const { return m_pHintTarget; }
     GUI* GetRightCapture() const { return m_pCapture[1]; }

@@ -76,8 +76,9 @@ void ControlPainter::Forget()
 
 // [kernel] --------------------------------------------------------------------
 
-ControlKernel::ControlKernel(int w, int h) : guitest::TestKernel(w, h, false), m_pPainter(new ControlPainter)
+ControlKernel::ControlKernel(int w, int h) : guitest::HeadlessKernel(w, h, false)
 {
+    (void)SetPainter(PainterPtr(new ControlPainter)); // there is none to replace
 }
 
 // [animations] ----------------------------------------------------------------

@@ -56,14 +56,11 @@ private:
     int m_selected = 0;
 };
 
-class ControlKernel : public guitest::TestKernel {
+// The real kernel of guitest::HeadlessKernel drawing with a ControlPainter.
+class ControlKernel : public guitest::HeadlessKernel {
 public:
     explicit ControlKernel(int w = 640, int h = 480);
-    Painter* GetPainter() const override { return m_pPainter.get(); }
-    ControlPainter& P() const { return *m_pPainter; }
-
-private:
-    std::unique_ptr<ControlPainter> m_pPainter;
+    ControlPainter& P() const { return *static_cast<ControlPainter*>(GetPainter()); }
 };
 
 // A frame: a region of a texture.
@@ -102,5 +99,14 @@ private:
 
 // Every window, timer and key state back to the start, the real clock.
 void ResetPlatform();
+
+// ResetPlatform when made and when gone: declared before a fixture's kernel,
+// so the kernel's window is made after the reset and goes before the next.
+struct PlatformScope {
+    PlatformScope() { ResetPlatform(); }
+    ~PlatformScope() { ResetPlatform(); }
+    PlatformScope(const PlatformScope&) = delete;
+    PlatformScope& operator=(const PlatformScope&) = delete;
+};
 
 } // namespace ctltest

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/GuiRect.h"
+#include "engine/render/HandlePool.h"
+#include "platform/Window.h"
 #include "platform/Types.h"
 
 namespace guitest {
@@ -62,153 +64,58 @@ std::vector<std::string> RecordingPainter::TakeDirty()
     return out;
 }
 
-// --- TestKernel --------------------------------------------------------------
+// --- HeadlessKernel --------------------------------------------------------------
 
-KV_DEFINE_RUNTIME_CLASS(TestKernel, GUI);
-
-namespace {
-
-bool InSubtree(const GUI* control, const GUI* root)
+HeadlessKernel::HeadlessKernel(int w, int h, bool withPainter) : GuiKernel(nullptr)
 {
-    return control && (control == root || control->IsDescendantOf(root));
-}
-
-}  // namespace
-
-TestKernel::TestKernel(int w, int h, bool withPainter)
-{
-    if (withPainter) m_painter = new RecordingPainter;
+    // The real painter needs the handle pools for its default font (another
+    // test of the process may have built them already).
+    if (GetHandlePool(POOL_XFONT).Capacity() == 0) {
+        EXPECT_EQ(InitHandlePools(), 1);
+    }
+    const plat::HWND hwnd = CreateNativeWindow("kernel", w, h, GWF_POPUP | GWF_DBLCLKS, nullptr);
+    EXPECT_NE(hwnd, nullptr);
+    // Shown (the cursor finds it under itself), then the recording painter,
+    // so nothing of the window's first paint is recorded.
+    plat::ShowWindow(hwnd, plat::SW_SHOW);
+    (void)SetPainter(withPainter ? PainterPtr(new RecordingPainter) : nullptr); // the window's own painter goes
     EXPECT_EQ(Create("kernel", w, h, nullptr, 0), 1);
-    GetProperty()->SetOwnerRecursive(this);
     GetProperty()->state |= GS_INITIALIZED;
-    m_roles[ROLE_FOCUS] = this;
 }
 
-TestKernel::~TestKernel()
+HeadlessKernel::~HeadlessKernel()
 {
     // The tree goes first, while the kernel can still answer its controls.
     RemoveAllChildren(1);
     GetProperty()->DeletePending();
-    delete m_painter;
+    if (plat::IsWindow(GetWindowHandle())) plat::DestroyWindow(GetWindowHandle());
 }
 
-int TestKernel::EnableSound(int on)
+plat::POINT HeadlessKernel::ScreenPoint(int x, int y) const
 {
-    const int old = m_muted;
-    m_muted = on ? 0 : 1;
-    return old;
+    plat::POINT p{x, y};
+    plat::ClientToScreen(GetWindowHandle(), &p);
+    return p;
 }
 
-GUI* TestKernel::GetRoleHolder(int role) const { return role >= 0 && role < ROLE_COUNT ? m_roles[role] : nullptr; }
-
-GUI* TestKernel::SetRoleHolder(int role, GUI* control)
+void HeadlessKernel::SetMouseOutside(int outside)
 {
-    if (role < 0 || role >= ROLE_COUNT) return nullptr;
-    if (role == ROLE_FOCUS && !control) control = this;
-    GUI* old = m_roles[role];
-    m_roles[role] = control;
-    if (old != control && role != ROLE_HANDLER) {
-        if (old) old->OnRoleChange(role, 0);
-        if (control) control->OnRoleChange(role, 1);
-    }
-    return old;
+    m_outside = outside;
+    const plat::POINT p = outside ? ScreenPoint(-50, -50) : ScreenPoint(GetMouseX(), GetMouseY());
+    plat::input::MoveCursorTo(p.x, p.y);
+    CheckMouseLeave();
 }
 
-GUI* TestKernel::SetHoverControl(GUI* control)
+void HeadlessKernel::Mouse(plat::UINT msg, int x, int y, plat::WPARAM wparam)
 {
-    GUI* old = m_hover;
-    if (control == old) return old;
-    m_hover = control;
-    if (old) old->OnMouseLeave();
-    if (control) control->OnMouseEnter();
-    return old;
+    const plat::POINT screen = ScreenPoint(x, y);
+    if (!m_outside) plat::input::MoveCursorTo(screen.x, screen.y);
+    const plat::LPARAM lparam = msg == plat::WM_MOUSEWHEEL ? plat::MAKELPARAM(screen.x, screen.y)
+                                                            : plat::MAKELPARAM(x, y);
+    OnMouseMessage(msg, wparam, lparam);
 }
 
-GUI* TestKernel::SetHintTarget(GUI* control)
-{
-    GUI* old = m_hint;
-    m_hint = control;
-    return old;
-}
-
-GUI* TestKernel::SetCapture(GUI*& holder, GUI* control, int setFocus, void (GUI::*button)(int, int, int), bool left)
-{
-    GUI* old = holder;
-    holder = control;
-    if (control) {
-        if (old && old != control) (old->*button)(0, 0, BTN_LOST);
-        if (left && old && m_dragging == old) old->OnDragEnd();
-        if (left) {
-            SetHoverControl(control);
-            m_grab = plat::POINT{m_mouseX - control->GetAbsX(), m_mouseY - control->GetAbsY()};
-        }
-    } else {
-        if (old && old != m_hover) (old->*button)(0, 0, BTN_LOST);
-        if (left && old && m_dragging == old) old->OnDragEnd();
-    }
-    if (left) m_dragging = nullptr;
-    if (setFocus) SetRoleHolder(ROLE_FOCUS, control);
-    return old;
-}
-
-GUI* TestKernel::SetLeftCapture(GUI* control, int setFocus)
-{
-    return SetCapture(m_left, control, setFocus, &GUI::OnLButton, true);
-}
-
-GUI* TestKernel::SetRightCapture(GUI* control, int setFocus)
-{
-    return SetCapture(m_right, control, setFocus, &GUI::OnRButton, false);
-}
-
-GUI* TestKernel::SetMiddleCapture(GUI* control, int setFocus)
-{
-    return SetCapture(m_middle, control, setFocus, &GUI::OnMButton, false);
-}
-
-void TestKernel::ForgetControl(GUI* control)
-{
-    for (int role = 0; role < ROLE_COUNT; ++role) {
-        if (m_roles[role] != this && InSubtree(m_roles[role], control)) SetRoleHolder(role, nullptr);
-    }
-    if (InSubtree(m_hint, control)) m_hint = nullptr;
-    if (InSubtree(m_hover, control)) SetHoverControl(nullptr);
-    if (InSubtree(m_left, control)) {
-        GUI* old = m_left;
-        m_left = nullptr;
-        if (old != m_hover) old->OnLButton(0, 0, BTN_LOST);
-        if (m_dragging == old) {
-            old->OnDragEnd();
-            m_dragging = nullptr;
-        }
-    }
-    if (InSubtree(m_right, control)) {
-        GUI* old = m_right;
-        m_right = nullptr;
-        if (old != m_hover) old->OnRButton(0, 0, BTN_LOST);
-    }
-    if (InSubtree(m_middle, control)) {
-        GUI* old = m_middle;
-        m_middle = nullptr;
-        if (old != m_hover) old->OnMButton(0, 0, BTN_LOST);
-    }
-}
-
-void TestKernel::Mouse(plat::UINT msg, int x, int y, plat::WPARAM wparam)
-{
-    m_message.id = msg;
-    m_message.wparam = wparam;
-    m_message.lparam = plat::MAKELPARAM(x, y);
-    m_message.x = x;
-    m_message.y = y;
-    m_mouseX = x;
-    m_mouseY = y;
-    if (msg == plat::WM_MOUSEMOVE && m_left && m_left->IsVisible()) FollowLeftCapture();
-    GUI* target = HitTestAt(x, y, 1);
-    (target ? target : this)->HandleMouse();
-}
-
-void TestKernel::Frame(float dt)
+void HeadlessKernel::Frame(float dt)
 {
     UpdateTree(dt);
     DrawTree();

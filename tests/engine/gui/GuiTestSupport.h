@@ -1,7 +1,7 @@
 // Shared pieces of the control tests: a painter that records what the
-// controls report and draw, a small kernel that keeps roles, hover, captures
-// and the current mouse message as the window's kernel does, and a control
-// that writes every hook it gets into a shared journal.
+// controls report and draw, the real kernel over a headless window with that
+// painter, and a control that writes every hook it gets into a shared
+// journal.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/gui/GUI.h"
+#include "engine/gui/GuiKernel.h"
 #include "engine/gui/GuiKernelBase.h"
 #include "engine/gui/GuiProperty.h"
 #include "engine/render/Painter.h"
@@ -36,6 +37,8 @@ public:
     void SetClipArea(int x, int y, int w, int h) override;
     int SetBlendMode(int mode) override;
     int GetBlendMode() override { return blendMode; }
+    // No surface: the kernel's own resize repaint draws nothing here.
+    int Resize(int, int) override { return 0; }
     int DrawImage(const plat::RECT* clip, int x, int y, int w, int h, uint32_t tint, uint32_t backColour,
                   const TextureRegion* region) override;
 
@@ -49,71 +52,33 @@ public:
     std::vector<int> modeChanges;
 };
 
-// The kernel's side that the controls use, after the window's kernel: roles,
-// hover, the three captures with their lost-button rules, the grab offset,
-// dragging and the forgetting of a subtree that leaves the tree.
-class TestKernel : public GuiKernelBase {
-    KV_RUNTIME_CLASS(TestKernel)
+// The window's own kernel (GuiKernel) over a headless window of w x h, for
+// the control tests: a recording painter in place of the real one (none for
+// withPainter false), mouse messages handed to the kernel as its window
+// procedure hands them (the platform's cursor put where the message says),
+// and a frame step. Every role, hover, capture, drag and forgetting is the
+// real kernel's.
+class HeadlessKernel : public GuiKernel {
 public:
-    explicit TestKernel(int w = 640, int h = 480, bool withPainter = true);
-    ~TestKernel() override;
+    explicit HeadlessKernel(int w = 640, int h = 480, bool withPainter = true);
+    ~HeadlessKernel() override;
 
-    Painter* GetPainter() const override { return m_painter; }
-    plat::HWND GetWindowHandle() const override { return m_window; }
-    const MouseMessage& GetMouseMessage() const override { return m_message; }
-    int GetMouseX() const override { return m_mouseX; }
-    int GetMouseY() const override { return m_mouseY; }
-    int IsMouseOutside() const override { return m_outside; }
-    plat::HCURSOR GetDefaultCursor() const override { return nullptr; }
-    int IsSoundMuted() const override { return m_muted; }
-    int EnableSound(int on) override;
-    GUI* GetRoleHolder(int role) const override;
-    GUI* SetRoleHolder(int role, GUI* control) override;
-    GUI* GetHoverControl() const override { return m_hover; }
-    GUI* SetHoverControl(GUI* control) override;
-    GUI* SetHintTarget(GUI* control) override;
-    GUI* GetLeftCapture() const override { return m_left; }
-    GUI* SetLeftCapture(GUI* control, int setFocus) override;
-    GUI* SetRightCapture(GUI* control, int setFocus) override;
-    GUI* SetMiddleCapture(GUI* control, int setFocus) override;
-    plat::POINT GetGrabOffset() const override { return m_grab; }
-    GUI* GetDraggingControl() const override { return m_dragging; }
-    void SetDraggingControl(GUI* control) override { m_dragging = control; }
-    void ForgetControl(GUI* control) override;
-    int SetWindowRect(int, int, int, int, int, int) override { return 0; }
-    plat::LRESULT WindowProc(plat::UINT, plat::WPARAM, plat::LPARAM) override { return 0; }
-
-    // A mouse message at client (x, y): recorded, the capture holder's side
-    // of a move, then dispatched to the control under the point (the kernel
-    // itself when nothing is hit).
+    // A mouse message at client (x, y), as the window delivers it: the
+    // cursor is there (unless the test put it outside the window), a wheel
+    // message carries screen coordinates.
     void Mouse(plat::UINT msg, int x, int y, plat::WPARAM wparam = 0);
     // The cursor over the window or not, as the kernel's leave check finds.
-    void SetMouseOutside(int outside) { m_outside = outside; }
-    void SetWindow(plat::HWND window) { m_window = window; }
+    void SetMouseOutside(int outside);
     // One frame: update pass, then draw pass.
     void Frame(float dt = 1.0f / 30);
 
-    RecordingPainter* Recorder() const { return m_painter; }
-    GUI* HintTarget() const { return m_hint; }
+    RecordingPainter* Recorder() const { return static_cast<RecordingPainter*>(GetPainter()); }
+    GUI* HintTarget() const { return GetHintTarget(); }
 
 private:
-    GUI* SetCapture(GUI*& holder, GUI* control, int setFocus, void (GUI::*button)(int, int, int), bool left);
+    plat::POINT ScreenPoint(int x, int y) const;
 
-    RecordingPainter* m_painter = nullptr;
-    plat::HWND m_window = nullptr;
-    MouseMessage m_message;
-    int m_mouseX = 0;
-    int m_mouseY = 0;
     int m_outside = 0;
-    int m_muted = 0;
-    GUI* m_roles[ROLE_COUNT] = {};
-    GUI* m_hover = nullptr;
-    GUI* m_hint = nullptr;
-    GUI* m_dragging = nullptr;
-    GUI* m_left = nullptr;
-    GUI* m_right = nullptr;
-    GUI* m_middle = nullptr;
-    plat::POINT m_grab{0, 0};
 };
 
 // A control whose hooks write lines such as "a.OnLButton 3,4,1" into the

@@ -23,7 +23,7 @@ namespace {
 
 using guitest::Probe;
 using guitest::RectText;
-using guitest::TestKernel;
+using guitest::HeadlessKernel;
 using Journal = std::vector<std::string>;
 
 // Frames with the given delays, alpha 100, 10 x 8 regions side by side.
@@ -329,7 +329,7 @@ TEST_F(GuiAnimation, fitting_an_initialised_control_goes_through_set_size)
 {
     AddAnimation("guitest.box", {{0, 0, 0, 0}}, 44, 33);
     Journal journal;
-    TestKernel kernel;
+    HeadlessKernel kernel;
     Probe* p = Probe::Make(&journal, "p", 5, 5);
     kernel.AppendChild(p, 0, 0);
     journal.clear();
@@ -362,7 +362,7 @@ TEST_F(GuiAnimation, the_update_tick_sends_the_end_event_when_the_advances_run_o
     };
     for (const Case& c : cases) {
         Journal journal;
-        TestKernel kernel;
+        HeadlessKernel kernel;
         Probe* parent = Probe::Make(&journal, "parent");
         kernel.AppendChild(parent, 0, 0);
         GUI* anim = new GUI;
@@ -386,7 +386,7 @@ TEST_F(GuiAnimation, the_update_tick_sends_the_end_event_when_the_advances_run_o
 TEST_F(GuiAnimation, playing_through_the_control_takes_the_kernels_mute)
 {
     AddAnimation("guitest.loud", {{0, 0, 0, 0}, {0, 0, 0, 0}});
-    TestKernel kernel;
+    HeadlessKernel kernel;
     GUI* anim = new GUI;
     ASSERT_EQ(anim->FromAnimation("anim", "guitest.loud", 0, 0, nullptr, 0), 1);
     kernel.AppendChild(anim, 0, 0);
@@ -407,7 +407,7 @@ TEST_F(GuiAnimation, playing_through_the_control_takes_the_kernels_mute)
 TEST_F(GuiAnimation, the_default_draw_places_blends_and_clips_the_current_frame)
 {
     AddAnimation("guitest.draw", {{0, 0, 2, 3}, {0, 2, 0, 0}, {0, 7, 0, 0}}, 12, 6, 1);
-    TestKernel kernel;
+    HeadlessKernel kernel;
     GUI* anim = new GUI;
     ASSERT_EQ(anim->FromAnimation("anim", "guitest.draw", 0, 0, nullptr, 0), 1);
     kernel.AppendChild(anim, 20, 30);
@@ -472,20 +472,20 @@ TEST_F(GuiAnimation, frame_sounds_reach_the_output_only_when_the_mutes_let_them)
     AddAnimation("guitest.sound", {{0, 0, 0, 0}, {0, 0, 0, 0}});
     struct Case {
         const char* what;
-        std::function<void(TestKernel&, GUI&)> act;
+        std::function<void(HeadlessKernel&, GUI&)> act;
         bool sounds;
     };
     const Case cases[] = {
-        {"played from the start with sound", [](TestKernel&, GUI& a) { a.PlayAnimationFromStart(1, 1, 0); }, true},
-        {"played from the start muted", [](TestKernel&, GUI& a) { a.PlayAnimationFromStart(1, 1, 1); }, false},
+        {"played from the start with sound", [](HeadlessKernel&, GUI& a) { a.PlayAnimationFromStart(1, 1, 0); }, true},
+        {"played from the start muted", [](HeadlessKernel&, GUI& a) { a.PlayAnimationFromStart(1, 1, 1); }, false},
         {"played and ticked with sound",
-         [](TestKernel&, GUI& a) {
+         [](HeadlessKernel&, GUI& a) {
              a.PlayAnimation(-1, 1, 0);
              a.Update(0);
          },
          true},
         {"played while the kernel was muted, ticked after it was not",
-         [](TestKernel& k, GUI& a) {
+         [](HeadlessKernel& k, GUI& a) {
              k.EnableSound(0);
              a.PlayAnimation(-1, 1, 0);
              k.EnableSound(1);
@@ -494,14 +494,14 @@ TEST_F(GuiAnimation, frame_sounds_reach_the_output_only_when_the_mutes_let_them)
          },
          false},
         {"ticked while the kernel is muted",
-         [](TestKernel& k, GUI& a) {
+         [](HeadlessKernel& k, GUI& a) {
              a.PlayAnimation(-1, 1, 0);
              k.EnableSound(0);
              a.Update(0);
          },
          false},
         {"sought after a stop of an animation that played with sound",
-         [](TestKernel&, GUI& a) {
+         [](HeadlessKernel&, GUI& a) {
              a.PlayAnimation(-1, 1, 0);
              a.StopAnimation();
              a.SeekFrame(1, 0, 1);
@@ -517,7 +517,7 @@ TEST_F(GuiAnimation, frame_sounds_reach_the_output_only_when_the_mutes_let_them)
         const SoundHandle effect = LoadSoundEffect(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
         ASSERT_NE(effect, 0u);
 
-        TestKernel kernel;
+        HeadlessKernel kernel;
         GUI* anim = new GUI;
         ASSERT_EQ(anim->FromAnimation("anim", "guitest.sound", 0, 0, nullptr, 0), 1);
         kernel.AppendChild(anim, 0, 0);

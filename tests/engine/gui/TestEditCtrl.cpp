@@ -68,18 +68,57 @@ std::string GetClipboard()
     return out;
 }
 
-class EditCtrl : public ::testing::Test {
+class NoClipboardBackend : public plat::DisplayBackend {
+public:
+    const char* Name() const override { return "noclip"; }
+    plat::SIZE ScreenSize() override { return {1280, 1024}; }
+    plat::RECT WorkArea() override { return {0, 0, 1280, 984}; }
+    void WindowCreated(const plat::BackendWindowInfo&) override {}
+    void WindowDestroyed(plat::HWND) override {}
+    void WindowShown(plat::HWND, bool, bool, bool) override {}
+    void WindowMoved(plat::HWND, const plat::RECT&) override {}
+    void WindowTitleChanged(plat::HWND, const std::string&) override {}
+    void SurfacePresented(plat::HWND, const plat::RECT&, const std::uint32_t*, int, int, int) override {}
+    void CursorChanged(int) override {}
+    void CaptureChanged(plat::HWND) override {}
+    void ImePositionChanged(plat::HWND, plat::POINT) override {}
+    void PumpEvents() override {}
+    plat::DWORD PollIntervalMs() override { return plat::INFINITE; }
+    bool SetClipboardText(const std::string&) override { return false; }
+    bool GetClipboardText(std::string*) override { return false; }
+    int ShowMessageBox(plat::HWND, const std::string&, const std::string&, plat::UINT, int answer) override { return answer; }
+    bool ShellOpen(const std::string&) override { return false; }
+};
+
+// The display backend of a fixture, picked before its kernel makes a window:
+// the headless one, or one without a clipboard.
+struct BackendScope {
+    explicit BackendScope(bool noClipboard) : noClipboard(noClipboard)
+    {
+        if (noClipboard) installed = plat::SetDisplayBackend(std::make_unique<NoClipboardBackend>());
+    }
+    ~BackendScope()
+    {
+        // The kernel's window has gone by now.
+        if (noClipboard) {
+            EXPECT_TRUE(plat::SetDisplayBackend(nullptr));
+        }
+    }
+    bool noClipboard;
+    bool installed = true;
+};
+
+template <bool NoClipboard>
+class EditCtrlFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ctltest::ResetPlatform();
         EXPECT_EQ(receiver.Create("receiver", 1, 1, nullptr, 0), 1);
         edit = new uiEditCtrl;
         // 60 pixels: ten ASCII characters of the default font.
         ASSERT_EQ(edit->Create("edit", 60, 20, &receiver, 0), 1);
         ASSERT_EQ(kernel.AppendChild(edit, 10, 30), 1);
     }
-    void TearDown() override { ctltest::ResetPlatform(); }
 
     void Type(const char* ascii)
     {
@@ -88,10 +127,15 @@ protected:
     void Key(int vk) { edit->OnKey(vk, 0, 1); }
     std::string Text() const { return edit->GetText(); }
 
+    ctltest::PlatformScope platform; // before the backend and the kernel
+    BackendScope backend{NoClipboard};
     ControlKernel kernel;
     Receiver receiver;
     uiEditCtrl* edit = nullptr;
 };
+
+using EditCtrl = EditCtrlFixture<false>;
+using EditCtrlWithoutClipboard = EditCtrlFixture<true>;
 
 TEST_F(EditCtrl, typed_and_input_method_characters_go_in_at_the_caret_with_their_events)
 {
@@ -449,31 +493,10 @@ TEST_F(EditCtrl, a_selection_is_drawn_as_a_filled_rectangle_with_its_text_over_i
 }
 
 // A backend that refuses the clipboard, for cuts that must keep the text.
-class NoClipboardBackend : public plat::DisplayBackend {
-public:
-    const char* Name() const override { return "noclip"; }
-    plat::SIZE ScreenSize() override { return {1280, 1024}; }
-    plat::RECT WorkArea() override { return {0, 0, 1280, 984}; }
-    void WindowCreated(const plat::BackendWindowInfo&) override {}
-    void WindowDestroyed(plat::HWND) override {}
-    void WindowShown(plat::HWND, bool, bool, bool) override {}
-    void WindowMoved(plat::HWND, const plat::RECT&) override {}
-    void WindowTitleChanged(plat::HWND, const std::string&) override {}
-    void SurfacePresented(plat::HWND, const plat::RECT&, const std::uint32_t*, int, int, int) override {}
-    void CursorChanged(int) override {}
-    void CaptureChanged(plat::HWND) override {}
-    void ImePositionChanged(plat::HWND, plat::POINT) override {}
-    void PumpEvents() override {}
-    plat::DWORD PollIntervalMs() override { return plat::INFINITE; }
-    bool SetClipboardText(const std::string&) override { return false; }
-    bool GetClipboardText(std::string*) override { return false; }
-    int ShowMessageBox(plat::HWND, const std::string&, const std::string&, plat::UINT, int answer) override { return answer; }
-    bool ShellOpen(const std::string&) override { return false; }
-};
 
-TEST_F(EditCtrl, a_cut_that_never_reached_the_clipboard_keeps_the_text)
+TEST_F(EditCtrlWithoutClipboard, a_cut_that_never_reached_the_clipboard_keeps_the_text)
 {
-    ASSERT_TRUE(plat::SetDisplayBackend(std::make_unique<NoClipboardBackend>()));
+    ASSERT_TRUE(backend.installed);
     edit->SetText("keep me", 0, 0);
     edit->OnChar(1, 0);
     EXPECT_EQ(edit->Copy(1), 0);
@@ -482,7 +505,7 @@ TEST_F(EditCtrl, a_cut_that_never_reached_the_clipboard_keeps_the_text)
     EXPECT_EQ(Text(), "keep me");
     EXPECT_EQ(edit->GetAnchor(), 0);
     EXPECT_EQ(edit->GetCaret(), 7);
-    ASSERT_TRUE(plat::SetDisplayBackend(nullptr));
+    // The headless backend comes back in ~BackendScope, once the window is gone.
 }
 
 TEST_F(EditCtrl, a_cut_waits_for_a_clipboard_held_elsewhere_without_losing_the_text)

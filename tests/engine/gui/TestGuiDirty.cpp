@@ -11,7 +11,7 @@
 namespace {
 
 using guitest::RectText;
-using guitest::TestKernel;
+using guitest::HeadlessKernel;
 using Texts = std::vector<std::string>;
 
 TEST(GuiRect, intersections_and_unions)
@@ -59,7 +59,7 @@ struct Scene {
     }
     ~Scene() { kernel.RemoveChild(&control, 0); }
 
-    TestKernel kernel;
+    HeadlessKernel kernel;
     GUI control;
 };
 
@@ -140,7 +140,7 @@ TEST(GuiDirty, refresh_reports_at_once_and_marks_the_subtree)
 
 TEST(GuiDirty, no_painter_means_nothing_is_reported_or_drawn)
 {
-    TestKernel kernel(100, 100, false);
+    HeadlessKernel kernel(100, 100, false);
     GUI control;
     EXPECT_EQ(control.Create("c", 10, 10, nullptr, 0), 1);
     kernel.AppendChild(&control, 0, 0);

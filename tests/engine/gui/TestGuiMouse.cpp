@@ -10,7 +10,7 @@
 namespace {
 
 using guitest::Probe;
-using guitest::TestKernel;
+using guitest::HeadlessKernel;
 using Journal = std::vector<std::string>;
 
 struct Action {
@@ -54,7 +54,7 @@ struct Desk {
     }
 
     Journal journal;
-    TestKernel kernel;
+    HeadlessKernel kernel;
     Probe* panel;
     Probe* a;
     Probe* b;
@@ -205,7 +205,7 @@ TEST(GuiMouse, messages_outside_the_control_or_without_a_message_are_ignored)
     GUI loose;
     EXPECT_EQ(loose.Create("loose", 10, 10, nullptr, 0), 1);
     EXPECT_EQ(loose.DispatchMouse(), 0);
-    TestKernel idle;
+    HeadlessKernel idle;
     GUI c;
     EXPECT_EQ(c.Create("c", 10, 10, nullptr, 0), 1);
     idle.AppendChild(&c, 0, 0);

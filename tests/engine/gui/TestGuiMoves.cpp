@@ -11,7 +11,7 @@
 namespace {
 
 using guitest::Probe;
-using guitest::TestKernel;
+using guitest::HeadlessKernel;
 using Journal = std::vector<std::string>;
 
 std::string Steps(const GUI& control)
@@ -99,7 +99,7 @@ TEST(GuiMoves, appending_starts_where_the_queued_steps_end)
 TEST(GuiMoves, one_step_per_tick_and_the_end_event_one_tick_after_the_last_real_step)
 {
     Journal journal;
-    TestKernel kernel;
+    HeadlessKernel kernel;
     Probe* parent = Probe::Make(&journal, "parent");
     kernel.AppendChild(parent, 0, 0);
     GUI* control = new GUI;
@@ -138,7 +138,7 @@ TEST(GuiMoves, one_step_per_tick_and_the_end_event_one_tick_after_the_last_real_
 
 TEST(GuiMoves, the_update_pass_moves_active_controls_only)
 {
-    TestKernel kernel;
+    HeadlessKernel kernel;
     GUI* walker = new GUI;
     walker->Create("w", 1, 1, nullptr, 0);
     GUI* sleeper = new GUI;

@@ -14,7 +14,7 @@ namespace {
 
 using guitest::ChildOrder;
 using guitest::Probe;
-using guitest::TestKernel;
+using guitest::HeadlessKernel;
 using Journal = std::vector<std::string>;
 
 // A kernel with children a, b, c (bottom to top) at (0, 0), the journal
@@ -37,7 +37,7 @@ struct Tree {
     }
 
     Journal journal;
-    TestKernel kernel;
+    HeadlessKernel kernel;
     std::vector<Probe*> probes;
     std::vector<std::unique_ptr<Probe>> owned;  // never attached for good
 };
@@ -273,7 +273,7 @@ TEST(GuiTree, neighbours_indexes_and_descendants)
 TEST(GuiTree, the_first_attachment_initialises_once_with_the_hooks_in_order)
 {
     Journal journal;
-    TestKernel kernel;
+    HeadlessKernel kernel;
     GUI holder;
     EXPECT_EQ(holder.Create("holder", 10, 10, nullptr, 0), 1);
     kernel.AppendChild(&holder, 0, 0);
@@ -307,7 +307,7 @@ TEST(GuiTree, any_non_zero_initialisation_answer_counts_and_zero_refuses_the_chi
     };
     for (const Case c : {Case{1, 1}, Case{2, 1}, Case{-1, 1}, Case{0, 0}}) {
         Journal journal;
-        TestKernel kernel;
+        HeadlessKernel kernel;
         Probe* p = Probe::Make(&journal, "p");
         std::unique_ptr<Probe> keep(p);
         p->initializeAnswer = c.answer;
@@ -338,7 +338,7 @@ struct Family {
     }
 
     Journal journal;
-    TestKernel kernel;
+    HeadlessKernel kernel;
     Probe* p;
     Probe* kid;
 };
@@ -347,7 +347,7 @@ TEST(GuiTree, removing_detaches_clears_the_receiver_and_makes_the_kernel_forget)
 {
     Family f;
     Journal& journal = f.journal;
-    TestKernel& kernel = f.kernel;
+    HeadlessKernel& kernel = f.kernel;
     Probe* p = f.p;
     Probe* kid = f.kid;
     GUI receiver;
@@ -357,7 +357,10 @@ TEST(GuiTree, removing_detaches_clears_the_receiver_and_makes_the_kernel_forget)
     journal.clear();
 
     ASSERT_EQ(kernel.RemoveChild(p, 0), p);
-    const Journal expected = {"p.OnDetach 0", "kid.OnRoleChange 2,0", "kid.OnMouseLeave", "p.OnEvent kid 83 0 0"};
+    // Taking the keyboard role took the focus as well, so both go, in role
+    // order, and the focus returns to the kernel.
+    const Journal expected = {"p.OnDetach 0", "kid.OnRoleChange 0,0", "kid.OnRoleChange 2,0", "kid.OnMouseLeave",
+                              "p.OnEvent kid 83 0 0"};
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(p->GetEventReceiver(), nullptr);
     EXPECT_EQ(p->GetOwner(), &kernel) << "the owner stays";
@@ -370,7 +373,7 @@ TEST(GuiTree, a_control_removed_during_a_pass_lives_until_the_parents_next_pass)
 {
     Journal journal;
     int deaths = 0;
-    TestKernel kernel;
+    HeadlessKernel kernel;
     Probe* panel = Probe::Make(&journal, "panel", 100, 100, &deaths);
     kernel.AppendChild(panel, 0, 0);
     Probe* first = Probe::Make(&journal, "first", 10, 10, &deaths);
@@ -400,7 +403,7 @@ TEST(GuiTree, a_control_removed_during_a_pass_lives_until_the_parents_next_pass)
 TEST(GuiTree, pending_deletions_go_even_when_no_child_is_left)
 {
     int deaths = 0;
-    TestKernel kernel;
+    HeadlessKernel kernel;
     GUI panel;
     EXPECT_EQ(panel.Create("panel", 10, 10, nullptr, 0), 1);
     kernel.AppendChild(&panel, 0, 0);
@@ -419,7 +422,7 @@ TEST(GuiTree, deleting_a_parent_deletes_its_subtree_and_its_pending_controls)
     int deaths = 0;
     Journal journal;
     {
-        TestKernel kernel;
+        HeadlessKernel kernel;
         Probe* p = Probe::Make(&journal, "p", 10, 10, &deaths);
         kernel.AppendChild(p, 0, 0);
         Probe* kid = Probe::Make(&journal, "kid", 5, 5, &deaths);
@@ -437,7 +440,7 @@ TEST(GuiTree, deleting_a_parent_deletes_its_subtree_and_its_pending_controls)
 TEST(GuiGeometry, absolute_positions_follow_the_parents_for_the_whole_subtree)
 {
     Journal journal;
-    TestKernel kernel;
+    HeadlessKernel kernel;
     Probe* outer = Probe::Make(&journal, "outer");
     Probe* mid = Probe::Make(&journal, "mid");
     Probe* leaf = Probe::Make(&journal, "leaf");
@@ -533,7 +536,7 @@ TEST(GuiGeometry, re_entering_set_position_or_set_size_from_the_hooks_is_refused
 
 TEST(GuiGeometry, centring_on_the_window_or_a_control)
 {
-    TestKernel kernel(640, 480);
+    HeadlessKernel kernel(640, 480);
     GUI panel;
     EXPECT_EQ(panel.Create("panel", 101, 50, nullptr, 0), 1);
     GUI box;
@@ -607,7 +610,7 @@ TEST(GuiWindow, kernel_operations_without_a_kernel_do_nothing)
 TEST(GuiWindow, roles_and_the_sound_flag_go_through_the_kernel)
 {
     Journal journal;
-    TestKernel kernel;
+    HeadlessKernel kernel;
     Probe* p = Probe::Make(&journal, "p");
     kernel.AppendChild(p, 0, 0);
     journal.clear();
@@ -616,7 +619,8 @@ TEST(GuiWindow, roles_and_the_sound_flag_go_through_the_kernel)
     EXPECT_EQ(p->SetRole(ROLE_POPUP), nullptr);
     EXPECT_EQ(kernel.GetRoleHolder(ROLE_POPUP), p);
     EXPECT_EQ(p->ClearRole(ROLE_POPUP), p);
-    EXPECT_EQ(journal, (Journal{"p.OnRoleChange 6,1", "p.OnRoleChange 6,0"}));
+    // The popup role moves the focus with it, and back to the kernel.
+    EXPECT_EQ(journal, (Journal{"p.OnRoleChange 6,1", "p.OnRoleChange 0,1", "p.OnRoleChange 6,0", "p.OnRoleChange 0,0"}));
     EXPECT_EQ(p->EnableSound(0), 0);
     EXPECT_EQ(p->IsSoundMuted(), 1);
     EXPECT_EQ(p->PlayEffect("no.such", 100, 0, 1.0f, 0), 0u) << "muted";

@@ -1,5 +1,5 @@
 // Controls: the window operations a control asks of its kernel's native
-// window, on a real window of the platform layer.
+// window, on the kernel's own window of the platform layer.
 #include <gtest/gtest.h>
 
 #include "GuiTestSupport.h"
@@ -7,28 +7,21 @@
 
 namespace {
 
-using guitest::TestKernel;
+using guitest::HeadlessKernel;
 
 class GuiNativeWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plat::WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = plat::DefWindowProcA;
-        wc.lpszClassName = "GuiTestWindow";
-        plat::RegisterClassExA(&wc);  // already there after the first test
-        window = plat::CreateWindowExA(0, "GuiTestWindow", "controls", plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE,
-                                       0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
+        // The kernel's own native window.
+        window = kernel.GetWindowHandle();
         ASSERT_NE(window, nullptr);
-        kernel.SetWindow(window);
         kernel.AppendChild(&control, 0, 0);
         Drain();
     }
     void TearDown() override
     {
         kernel.RemoveChild(&control, 0);
-        if (plat::IsWindow(window)) plat::DestroyWindow(window);
         Drain();
     }
     void Drain()
@@ -51,7 +44,7 @@ protected:
     }
 
     plat::HWND window = nullptr;
-    TestKernel kernel;
+    HeadlessKernel kernel;
     GUI control;
 
 public:

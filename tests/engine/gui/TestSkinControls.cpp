@@ -35,7 +35,6 @@ std::vector<std::string> Images(const ControlKernel& kernel)
 
 class SkinControls : public ::testing::Test {
 protected:
-    void TearDown() override { ctltest::ResetPlatform(); }
 
     // A style control over the named frames, w x h at (10, 20).
     uiStyleCtrl* Skin(const std::vector<FrameSize>& frames, int w, int h, int vertical = 0)
@@ -50,6 +49,7 @@ protected:
     }
 
     ctltest::Animations animations;
+    ctltest::PlatformScope platform; // before the kernel
     ControlKernel kernel;
 
 private:

@@ -13,8 +13,6 @@ using ctltest::ControlKernel;
 
 class TextCtrl : public ::testing::Test {
 protected:
-    void TearDown() override { ctltest::ResetPlatform(); }
-
     // A text control attached to the kernel at (10, 20).
     uiTextCtrl* Attach(const char* name = "label")
     {
@@ -23,6 +21,8 @@ protected:
         EXPECT_EQ(kernel.AppendChild(t, 10, 20), 1);
         return t;
     }
+
+    ctltest::PlatformScope platform; // before the kernel
 
     ControlKernel kernel;
 };

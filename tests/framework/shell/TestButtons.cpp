@@ -41,7 +41,6 @@ protected:
         animations.Add("ctltest.button", {{20, 10}, {20, 10}, {20, 10}, {20, 10}, {20, 10}, {20, 10}, {20, 10}, {20, 10}});
         animations.Add("ctltest.check", {{12, 12}, {12, 12}});
     }
-    void TearDown() override { ctltest::ResetPlatform(); }
 
     uiButton* MakeButton(int x = 10, int y = 10)
     {
@@ -61,6 +60,7 @@ protected:
     }
 
     ctltest::Animations animations;
+    ctltest::PlatformScope platform; // before the kernel
     ControlKernel kernel;
     Receiver receiver;
 };

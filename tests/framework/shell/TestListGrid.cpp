@@ -67,7 +67,6 @@ protected:
         ASSERT_EQ(kernel.AppendChild(grid, 10, 20), 1);
         receiver.grid = grid;
     }
-    void TearDown() override { ctltest::ResetPlatform(); }
 
     // Two plain columns of 60 and 80 and three rows "a", "b", "c".
     void Fill()
@@ -87,6 +86,7 @@ protected:
     }
 
     ctltest::Animations animations;
+    ctltest::PlatformScope platform; // before the kernel
     ControlKernel kernel;
     Receiver receiver;
     uiListCtrl* grid = nullptr;
