@@ -76,7 +76,7 @@ void ControlPainter::Forget()
 
 // [kernel] --------------------------------------------------------------------
 
-ControlKernel::ControlKernel(int w, int h) : guitest::HeadlessKernel(w, h, false)
+ControlKernel::ControlKernel(int w, int h, guitest::KernelWindow window) : guitest::HeadlessKernel(w, h, false, window)
 {
     (void)SetPainter(PainterPtr(new ControlPainter)); // there is none to replace
 }

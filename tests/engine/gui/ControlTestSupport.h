@@ -59,7 +59,7 @@ private:
 // The real kernel of guitest::HeadlessKernel drawing with a ControlPainter.
 class ControlKernel : public guitest::HeadlessKernel {
 public:
-    explicit ControlKernel(int w = 640, int h = 480);
+    explicit ControlKernel(int w = 640, int h = 480, guitest::KernelWindow window = guitest::KernelWindow::Headless);
     ControlPainter& P() const { return *static_cast<ControlPainter*>(GetPainter()); }
 };
 

@@ -66,8 +66,17 @@ std::vector<std::string> RecordingPainter::TakeDirty()
 
 // --- HeadlessKernel --------------------------------------------------------------
 
-HeadlessKernel::HeadlessKernel(int w, int h, bool withPainter) : GuiKernel(nullptr)
+HeadlessKernel::HeadlessKernel(int w, int h, bool withPainter, KernelWindow window) : GuiKernel(nullptr)
 {
+    if (window == KernelWindow::None) {
+        // What making the window does for the tree, without the window.
+        GetProperty()->SetOwnerRecursive(this);
+        (void)SetRoleHolder(ROLE_FOCUS, this);
+        if (withPainter) (void)SetPainter(PainterPtr(new RecordingPainter));
+        EXPECT_EQ(Create("kernel", w, h, nullptr, 0), 1);
+        GetProperty()->state |= GS_INITIALIZED;
+        return;
+    }
     // The real painter needs the handle pools for its default font (another
     // test of the process may have built them already).
     if (GetHandlePool(POOL_XFONT).Capacity() == 0) {

@@ -58,9 +58,15 @@ public:
 // procedure hands them (the platform's cursor put where the message says),
 // and a frame step. Every role, hover, capture, drag and forgetting is the
 // real kernel's.
+// What a kernel of the tests stands on.
+enum class KernelWindow { Headless, None };
+
 class HeadlessKernel : public GuiKernel {
 public:
-    explicit HeadlessKernel(int w = 640, int h = 480, bool withPainter = true);
+    // KernelWindow::None: the kernel before its window is made (no window,
+    // no painter of its own), for controls that need a window to do more.
+    explicit HeadlessKernel(int w = 640, int h = 480, bool withPainter = true,
+                            KernelWindow window = KernelWindow::Headless);
     ~HeadlessKernel() override;
 
     // A mouse message at client (x, y), as the window delivers it: the

@@ -199,7 +199,7 @@ TEST_F(ChatTest, a_view_released_and_attached_again_keeps_its_browser_and_histor
 
 TEST(ChatViewWithoutWindow, a_browser_that_cannot_be_made_leaves_the_view_empty_and_the_start_going)
 {
-    ctltest::ControlKernel kernel; // no native window
+    ctltest::ControlKernel kernel(640, 480, guitest::KernelWindow::None); // no native window
     auto* view = new uiChatView;
     ASSERT_EQ(view->Create("chat", 10, 10, nullptr, 0), 1);
     EXPECT_EQ(kernel.AppendChild(view, 0, 0), 1);

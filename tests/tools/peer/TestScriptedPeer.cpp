@@ -92,6 +92,11 @@ protected:
         NetFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(LogIn(*conn, peer));
     }
+    void TearDown() override
+    {
+        conn.reset(); // its socket goes before the library is unloaded
+        NetFixture::TearDown();
+    }
 
     ScriptedPeer peer;
     std::unique_ptr<TestConnection> conn = std::make_unique<TestConnection>();
