@@ -162,14 +162,14 @@ TEST(PeerScript, a_bad_step_fails_with_its_line_and_never_throws)
         const char* logged;
     };
     const Case cases[] = {
-        {"unknown step", "# comment\n\nbogus\n", "line 3: bogus"},
-        {"command missing", "expect\n", "line 1: expect"},
-        {"command not a number", "send abc 01\n", "line 1: send abc 01"},
-        {"command above 16 bits", "expect 70000\n", "line 1: expect 70000"},
-        {"negative command", "game -1 01\n", "line 1: game -1 01"},
+        {"unknown step", "# comment\n\nbogus\n", "line 3: bogus (no such step)"},
+        {"command missing", "expect\n", "line 1: expect ('' is not a number from 0 to 65535)"},
+        {"command not a number", "send abc 01\n", "line 1: send abc 01 ('abc' is not a number from 0 to 65535)"},
+        {"command above 16 bits", "expect 70000\n", "line 1: expect 70000 ('70000' is not a number from 0 to 65535)"},
+        {"negative command", "game -1 01\n", "line 1: game -1 01 ('-1' is not a number from 0 to 65535)"},
         {"odd hex", "raw 123\n", "line 1: raw 123"},
-        {"sleep without time", "sleep\n", "line 1: sleep"},
-        {"silence not a number", "silence soon\n", "line 1: silence soon"},
+        {"sleep without time", "sleep\n", "line 1: sleep ('' is not a number from 0 to 2147483647)"},
+        {"silence not a number", "silence soon\n", "line 1: silence soon ('soon' is not a number from 0 to 2147483647)"},
         {"key of a wrong length", "key 0102\n", "line 1: key 0102 (not a key length: 2)"},
     };
     for (const Case& c : cases) {
