@@ -1,13 +1,17 @@
-// The INI object against hostile text: load, read back, change and save.
+// The INI object against hostile text: load, read back, change and save;
+// the level titles read from it, and the whole input as one grade text.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
 #include "engine/core/IniFile.h"
+#include "framework/shell/LevelTitles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    (void)ParseGradeText(text.c_str());
     IIniFile* ini = CreateIniFile();
     if (!ini)
         return 0;
@@ -19,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)ini->GetLongValue("GAME", "SCREEN", 0, &multiple);
         (void)ini->GetBoolValue("GAME", "ANI", 1, &multiple);
         (void)ini->GetValueCount("GAME", "SND");
+        LoadLevelTitles(ini);
+        for (LevelTitleTable t : {LevelTitleTable::kWealth, LevelTitleTable::kScore, LevelTitleTable::kExperience})
+            (void)FindLevelTitle(t, 1000);
         (void)ini->SetValue("GAME", "SND", "0", nullptr);
         (void)ini->Delete("GAME", "ANI", 1);
     }

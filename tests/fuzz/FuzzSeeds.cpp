@@ -141,6 +141,8 @@ void TextSeeds()
     Seed("ini", "config", FromText("[GAME]\nSND=1\nANI=0\nWNDTOP=1\nSCREEN=2\n; comment\n[EMPTY]\n"));
     Seed("ini", "multiline", FromText("[A]\nkey=<<<END\nline one\nline two\nEND\nkey=again\n"));
     Seed("ini", "tags", FromText("[A]\nk = <<<MINE\nSI-END-OF-MULTILINE-TEXT\nEND_OF_TEXT\nMINE\n[B]\nj =   padded  \n"));
+    Seed("ini", "titles", FromText("[RICHTITLE]\ncount=3\ngrade0=100,A\ngrade1=1000,B C\ngrade2=+,D\n"
+                                   "[SCORETITLE]\ncount=2\ngrade0=-5,low\ngrade1=x,bad\n[EXPTITLE]\ncount=1\ngrade0=0,E\n"));
     Seed("xml", "list", FromText("<?xml version=\"1.0\"?>\n<resources namespace=\"game\">\n"
                                  "  <texture name=\"cardface\" file=\"CardFace.png\"/>\n"
                                  "  <animation name=\"bomb\" file=\"bomb.xml\" packet=\"Game.Dat\"/>\n"
