@@ -1,15 +1,9 @@
 // The scripted server peer over loopback TCP.
 #include "tools/peer/ScriptedPeer.h"
 
-#include <cstring>
-
 #include "framework/net/CommandRecords.h"
-#include "framework/net/PacketKeySettings.h"
 
-ScriptedPeer::ScriptedPeer(uint16_t port) : m_listener(plat::TcpListenLoopback(port))
-{
-    std::memcpy(m_iv, GetPacketKeySettings().iv, sizeof m_iv);
-}
+ScriptedPeer::ScriptedPeer(uint16_t port) : m_listener(plat::TcpListenLoopback(port)) {}
 
 ScriptedPeer::~ScriptedPeer()
 {
@@ -25,7 +19,7 @@ bool ScriptedPeer::Accept(int ms)
     m_socket = plat::TcpAccept(m_listener, ms);
     if (m_socket < 0)
         Fail("no client connected");
-    m_cipher.Reset();
+    m_codec.Reset();
     return m_socket >= 0;
 }
 
@@ -33,42 +27,38 @@ void ScriptedPeer::Close()
 {
     plat::TcpClose(m_socket);
     m_socket = -1;
-    m_unread.clear();
+    m_codec.DropBuffered();
 }
 
 void ScriptedPeer::Abort()
 {
     plat::TcpAbort(m_socket);
     m_socket = -1;
-    m_unread.clear();
+    m_codec.DropBuffered();
 }
 
 void ScriptedPeer::Fail(const std::string& what) { m_failures.push_back(what); }
 
 bool ScriptedPeer::Fill(size_t n, int ms)
 {
-    while (m_unread.size() < n)
+    while (m_codec.Buffered() < n)
     {
         uint8_t chunk[4096];
         const long got = plat::TcpReceive(m_socket, chunk, sizeof chunk, ms);
         if (got <= 0)
             return false;
-        m_unread.insert(m_unread.end(), chunk, chunk + got);
+        m_codec.Append(chunk, static_cast<size_t>(got));
     }
     return true;
 }
 
 bool ScriptedPeer::ReadFrame(Frame& out, int ms)
 {
-    if (m_socket < 0 || !Fill(4, ms))
+    if (m_socket < 0)
         return false;
-    const size_t length = static_cast<size_t>(m_unread[0] | (m_unread[1] << 8));
-    if (!Fill(4 + length, ms))
-        return false;
-    out.command = static_cast<uint16_t>(m_unread[2] | (m_unread[3] << 8));
-    out.payload.assign(m_unread.begin() + 4, m_unread.begin() + 4 + static_cast<long>(length));
-    m_unread.erase(m_unread.begin(), m_unread.begin() + 4 + static_cast<long>(length));
-    m_cipher.Decrypt(out.payload.data(), out.payload.data(), static_cast<int>(length), m_iv, 0);
+    while (!m_codec.Next(out))
+        if (!Fill(m_codec.Buffered() + 1, ms))
+            return false;
     return true;
 }
 
@@ -122,24 +112,14 @@ bool ScriptedPeer::WaitClosed(int ms)
             return true;
         if (got < 0)
             return false;
-        m_unread.insert(m_unread.end(), chunk, chunk + got);
+        m_codec.Append(chunk, static_cast<size_t>(got));
     }
     return false;
 }
 
 ScriptedPeer::Bytes ScriptedPeer::EncodeFrame(uint16_t command, const Bytes& payload)
 {
-    Bytes frame(4 + payload.size());
-    frame[0] = static_cast<uint8_t>(payload.size());
-    frame[1] = static_cast<uint8_t>(payload.size() >> 8);
-    frame[2] = static_cast<uint8_t>(command);
-    frame[3] = static_cast<uint8_t>(command >> 8);
-    if (!payload.empty())
-    {
-        std::memcpy(frame.data() + 4, payload.data(), payload.size());
-        m_cipher.Encrypt(frame.data() + 4, frame.data() + 4, static_cast<int>(payload.size()), m_iv, 0);
-    }
-    return frame;
+    return m_codec.Encode(command, payload);
 }
 
 bool ScriptedPeer::Send(uint16_t command, const Bytes& payload) { return SendRaw(EncodeFrame(command, payload)); }
@@ -156,7 +136,7 @@ bool ScriptedPeer::SendRaw(const Bytes& bytes)
 
 bool ScriptedPeer::SetKey(const Bytes& key)
 {
-    if (key.size() > 0xFFFF || !m_cipher.SetKey(key.data(), static_cast<uint16_t>(key.size())))
+    if (!m_codec.SetKey(key))
     {
         Fail("not a key length: " + std::to_string(key.size()));
         return false;
@@ -164,7 +144,7 @@ bool ScriptedPeer::SetKey(const Bytes& key)
     return true;
 }
 
-void ScriptedPeer::UseDefaultKey() { m_cipher.RestoreDefaultKey(); }
+void ScriptedPeer::UseDefaultKey() { m_codec.UseDefaultKey(); }
 
 bool ScriptedPeer::PlayHandshake(const Bytes& key, uint8_t versionResult, uint8_t loginResult)
 {
@@ -181,55 +161,19 @@ bool ScriptedPeer::PlayHandshake(const Bytes& key, uint8_t versionResult, uint8_
     return Expect(CMDT_PLAYERCONNECT) && Send(CMDT_RESP_PLAYERCONNECT, Bytes{loginResult});
 }
 
-ScriptedPeer::Bytes ScriptedPeer::U32(uint32_t value)
-{
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-            static_cast<uint8_t>(value >> 24)};
-}
+ScriptedPeer::Bytes ScriptedPeer::U32(uint32_t value) { return serverrec::U32(value); }
 
-ScriptedPeer::Bytes ScriptedPeer::KeyReply(const Bytes& key)
-{
-    Bytes out(1 + key.size());
-    out[0] = static_cast<uint8_t>(key.size());
-    if (!key.empty())
-        std::memcpy(out.data() + 1, key.data(), key.size());
-    return out;
-}
+ScriptedPeer::Bytes ScriptedPeer::KeyReply(const Bytes& key) { return serverrec::KeyReply(key); }
 
-ScriptedPeer::Bytes ScriptedPeer::VersionReply(uint8_t result)
-{
-    Bytes out{result, 0, 0, 0, 0};
-    if (result >= 1 && result <= 3)
-    {
-        // kind, two texts, value, byte, value, text, byte
-        const Bytes popup(14, 0);
-        out.insert(out.end(), popup.begin(), popup.end());
-    }
-    return out;
-}
+ScriptedPeer::Bytes ScriptedPeer::VersionReply(uint8_t result) { return serverrec::VersionReply(result); }
 
 ScriptedPeer::Bytes ScriptedPeer::GameToClient(uint16_t subId, const Bytes& data)
 {
-    Bytes out(4 + data.size());
-    PacketStream ps;
-    ps.InitWrite(out.data(), out.size());
-    ps.WriteU16(subId);
-    ps.WriteU16(static_cast<uint16_t>(data.size()));
-    ps.Write(data.data(), data.size());
-    return out;
+    return serverrec::GameToClient(subId, data);
 }
 
 ScriptedPeer::Bytes ScriptedPeer::ChatRecord(uint8_t kind, uint32_t colour, uint32_t areaId,
                                              uint32_t accountNumber, const std::string& text)
 {
-    Bytes out(13 + 7 + text.size());
-    PacketStream ps;
-    ps.InitWrite(out.data(), out.size());
-    ps.WriteU8(kind);
-    ps.WriteU32(colour);
-    ps.WriteU32(areaId);
-    ps.WriteU32(accountNumber);
-    ps.WriteString(text.data(), text.size());
-    out.resize(ps.Consumed());
-    return out;
+    return serverrec::ChatRecord(kind, colour, areaId, accountNumber, text);
 }

@@ -10,19 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/net/AesCfbCipher.h"
 #include "platform/TcpSockets.h"
+#include "tools/peer/ServerWire.h"
 
 class ScriptedPeer
 {
 public:
-    using Bytes = std::vector<uint8_t>;
-
-    struct Frame
-    {
-        uint16_t command = 0;
-        Bytes payload; // deciphered
-    };
+    using Bytes = WireBytes;
+    using Frame = WireFrame;
 
     static constexpr int kTimeoutMs = 5000;
 
@@ -73,9 +68,9 @@ public:
     void Abort();
 
     const std::vector<std::string>& Failures() const { return m_failures; }
-    const Bytes& Unread() const { return m_unread; }
+    const Bytes& Unread() const { return m_codec.Unread(); }
 
-    // Record builders for what the server sends.
+    // Record builders for what the server sends (those of ServerWire.h).
     static Bytes KeyReply(const Bytes& key);
     static Bytes VersionReply(uint8_t result);
     static Bytes GameToClient(uint16_t subId, const Bytes& data);
@@ -89,8 +84,6 @@ private:
 
     plat::TcpHandle m_listener = -1;
     plat::TcpHandle m_socket = -1;
-    Bytes m_unread;
-    AesCfbCipher m_cipher;
-    uint8_t m_iv[16];
+    ServerFrameCodec m_codec;
     std::vector<std::string> m_failures;
 };
