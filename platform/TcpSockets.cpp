@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace plat {
 
@@ -96,6 +97,25 @@ long TcpReceive(TcpHandle socket, void* buffer, size_t size, int ms)
             continue;
         return n < 0 ? -1 : static_cast<long>(n);
     }
+}
+
+int TcpWaitAny(const TcpHandle* sockets, size_t count, int ms, bool* readable)
+{
+    std::vector<pollfd> fds(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        fds[i] = {sockets[i], POLLIN, 0};
+        readable[i] = false;
+    }
+    int rc;
+    do
+        rc = ::poll(fds.data(), fds.size(), ms);
+    while (rc < 0 && errno == EINTR);
+    if (rc <= 0)
+        return rc < 0 ? -1 : 0;
+    for (size_t i = 0; i < count; ++i)
+        readable[i] = sockets[i] >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    return rc;
 }
 
 void TcpAbort(TcpHandle socket)

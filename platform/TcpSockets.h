@@ -1,5 +1,6 @@
 // Plain blocking TCP over loopback for the project's own tools (the
-// scripted server peer): listen, accept, send and receive with time-outs.
+// scripted server peer, the local game server): listen, accept, send and
+// receive with time-outs, and one wait over many sockets.
 // The client itself talks through the network-link library instead.
 #pragma once
 
@@ -22,6 +23,11 @@ bool TcpSendAll(TcpHandle socket, const void* data, size_t size);
 // Waits up to ms for bytes: the count read, 0 when the peer closed, -1 on
 // time-out or failure.
 long TcpReceive(TcpHandle socket, void* buffer, size_t size, int ms);
+// Waits up to ms (0: only looks) until at least one of the sockets has
+// bytes to read, a connection to accept, or has been closed; readable[i]
+// tells which. The number of such sockets, 0 on time-out, -1 on failure.
+// Sockets of -1 are skipped.
+int TcpWaitAny(const TcpHandle* sockets, size_t count, int ms, bool* readable);
 // Sends a reset in place of a graceful end.
 void TcpAbort(TcpHandle socket);
 void TcpClose(TcpHandle socket);

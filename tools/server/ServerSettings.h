@@ -1,0 +1,38 @@
+// The local game server's settings: its INI file ("Server.ini" by default)
+// and the command line over it. The packet key and IV sit in section
+// "NETWORK" under the client's own key names, so one writer serves both
+// files; they are never logged or printed.
+//
+//   [NETWORK] PacketKey, PacketIV, Port, LoginValue, ClientVersion, IdleSeconds
+//   [TABLE]   PersonChair, ComputersOnly, Games, Seed, ThinkMs, TurnSeconds,
+//             RoarSeconds, BaseScore, TrustAllowance, NextGameMs, StartCountdown
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/server/Table.h"
+
+struct ServerSettings
+{
+    uint16_t port = 0;             // 0: any free port
+    int32_t loginValue = 0;        // what the launch record must carry; 0 admits any
+    int32_t clientVersion = 120090702; // the game's id; 0 admits any
+    int idleSeconds = 180;         // a link that says nothing this long is dropped
+    int personChair = 0;           // the chair of the one person
+    bool computersOnly = false;    // four computers, clients only look on
+    int games = 0;                 // with computers only: stop after so many (0: never)
+    int startCountdown = 0;        // seconds of 1033 before a game (0: none sent)
+    TableSettings table;
+};
+
+// Reads the file over the defaults and makes its key and IV the packet
+// settings in force; false when it cannot be read or holds no valid key
+// and IV. A missing key keeps its default.
+[[nodiscard]] bool LoadServerSettings(const char* iniPath, ServerSettings& out);
+
+// Options over the settings: --settings FILE (read first), --port N,
+// --login-value N, --chair N, --computers-only, --games N, --seed N,
+// --think-ms N, --turn-seconds N, --start-countdown N. False with a message
+// in error for anything else.
+[[nodiscard]] bool ParseServerOptions(int argc, char** argv, ServerSettings& out, std::string& error);
