@@ -6,6 +6,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "engine/core/IniFile.h"
 #include "framework/net/PacketKeySettings.h"
@@ -66,6 +69,64 @@ bool LoadServerSettings(const char* iniPath, ServerSettings& out)
     ini->Release();
     // The key and the IV: the client's own reader, so both ends agree.
     return LoadPacketKeySettings(iniPath);
+}
+
+namespace {
+
+std::string Hex(const uint8_t* bytes, size_t n)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out += digits[bytes[i] >> 4], out += digits[bytes[i] & 15];
+    return out;
+}
+
+// Sets keys of section "NETWORK" in an INI file, keeping everything else.
+bool SetNetworkKeys(const char* path, const std::vector<std::pair<const char*, std::string>>& values)
+{
+    IIniFile* ini = CreateIniFile();
+    if (ini == nullptr)
+        return false;
+    (void)ini->LoadFile(path, 0); // a file that is not there yet starts empty
+    for (const auto& [key, value] : values)
+        ini->SetValue(kNetwork, key, value.c_str(), nullptr);
+    const bool saved = ini->Save(path) != 0;
+    ini->Reset(); // the values leave memory with the document
+    ini->Release();
+    return saved;
+}
+
+} // namespace
+
+bool WriteSession(const char* clientConfig, const char* serverSettings, int32_t loginValue, std::string& error)
+{
+    std::random_device source;
+    uint8_t secret[48];
+    for (size_t i = 0; i < sizeof secret; i += 4)
+    {
+        const uint32_t v = source();
+        std::memcpy(secret + i, &v, 4);
+    }
+    std::string key = Hex(secret, 32), iv = Hex(secret + 32, 16);
+    std::memset(secret, 0, sizeof secret);
+    bool ok = true;
+    if (!SetNetworkKeys(clientConfig, {{kPacketKeyName, key}, {kPacketIvName, iv}}))
+    {
+        error = std::string("cannot write ") + clientConfig;
+        ok = false;
+    }
+    else if (!SetNetworkKeys(serverSettings, {{kPacketKeyName, key},
+                                              {kPacketIvName, iv},
+                                              {"LoginValue", std::to_string(loginValue)},
+                                              {"Port", "0"}}))
+    {
+        error = std::string("cannot write ") + serverSettings;
+        ok = false;
+    }
+    std::fill(key.begin(), key.end(), '0');
+    std::fill(iv.begin(), iv.end(), '0');
+    return ok;
 }
 
 bool ParseServerOptions(int argc, char** argv, ServerSettings& out, std::string& error)

@@ -31,6 +31,14 @@ struct ServerSettings
 // and IV. A missing key keeps its default.
 [[nodiscard]] bool LoadServerSettings(const char* iniPath, ServerSettings& out);
 
+// A fresh session: a new random packet key and IV written into the client's
+// settings (clientConfig, section "NETWORK") and into the server's (with the
+// login value and port 0), every other key of both files kept. False with a
+// message in error when a file cannot be written; the values never appear
+// in the message.
+[[nodiscard]] bool WriteSession(const char* clientConfig, const char* serverSettings, int32_t loginValue,
+                                std::string& error);
+
 // Options over the settings: --settings FILE (read first), --port N,
 // --login-value N, --chair N, --computers-only, --games N, --seed N,
 // --think-ms N, --turn-seconds N, --start-countdown N. False with a message
