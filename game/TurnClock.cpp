@@ -1,25 +1,15 @@
 // The turn clock: its children, the digits and the blinking last seconds.
 #include "game/TurnClock.h"
 
-#include <memory>
 #include <string>
 
-#include "engine/gui/ControlKit.h"
+#include "game/PanelParts.h"
 
 namespace {
 
 // The countdown sounds, one per remaining second 0 to 5.
 const char* const kCountdownSounds[6] = {"game.snd_r0", "game.snd_r1", "game.snd_r2",
                                           "game.snd_r3", "game.snd_r4", "game.snd_r5"};
-
-// A plain control of an animation attached to parent at (x, y), or null
-// (nothing left behind).
-GUI* AttachImage(GUI* parent, const char* name, const char* resource, GUI* receiver, int x, int y)
-{
-    auto image = std::make_unique<GUI>();
-    if (!image->FromAnimation(name, resource, 0, 0, receiver, 0)) return nullptr;
-    return AdoptChild(parent, std::move(image), x, y);
-}
 
 } // namespace
 

@@ -323,6 +323,66 @@ GameResourceKit& GameResourceKit::AddClock()
     return *this;
 }
 
+const std::vector<PanelImage>& PanelImages()
+{
+    static const std::vector<PanelImage> images = {
+        {"endback", 480, 260, 1},      {"win", 200, 70, 2},          {"lose", 200, 70, 2},
+        {"endsigntop", 240, 56, 2},    {"dlgbuttonok", 76, 28, 4},   {"dlgbuttoncancel", 76, 28, 4},
+        {"checkbutton", 16, 16, 2},    {"setupback", 300, 140, 1},   {"dlgpushbutton", 20, 20, 2},
+        {"GiftBack", 400, 260, 1},     {"trustsignother", 40, 20, 1}, {"breaksign1", 57, 24, 2},
+        {"breaksign2", 57, 24, 2},     {"roarsign", 48, 22, 2},      {"cardoutsign", 48, 24, 4},
+        {"hostsign", 30, 20, 1},       {"mjsign", 30, 20, 1},        {"alarmAni", 78, 55, 2},
+        {"countscore", 180, 24, 1},    {"scorenumber", 11, 14, 10},  {"gameinfodi", 240, 28, 2},
+        {"gameinfoturn", 240, 30, 1},  {"gameinfopai", 240, 30, 1},  {"historyback", 415, 120, 1},
+    };
+    return images;
+}
+
+std::uint32_t PanelFrameColour(const std::string& name, int frame)
+{
+    // A hash of the name spread over the three channels, the frame in the
+    // blue one; never the table's green nor black.
+    std::uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    const std::uint32_t r = 0x40 + (h & 0x7F), g = 0x40 + ((h >> 8) & 0x3F);
+    const std::uint32_t b = (0x30 + ((h >> 16) & 0x3F) + 0x18 * static_cast<std::uint32_t>(frame)) & 0xFF;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+GameResourceKit& GameResourceKit::AddPanels()
+{
+    for (const PanelImage& image : PanelImages()) {
+        Canvas sheet(image.w * image.frames, image.h);
+        std::vector<FrameRect> frames;
+        for (int f = 0; f < image.frames; ++f) {
+            sheet.Fill(f * image.w, 0, image.w, image.h, PanelFrameColour(image.name, f));
+            sheet.Frame(f * image.w, 0, image.w, image.h, 1, 0xFF202020);
+            frames.push_back(FrameRect{f * image.w, 0});
+        }
+        const std::string texture = std::string(image.name) + "_sheet";
+        AddTexture(texture, TextureFile(texture), sheet.w, sheet.h, sheet.px);
+        AddAnimation(image.name, ScriptFile(image.name),
+                     AnimationScript(m_namespace + "." + texture, image.w, image.h, frames));
+    }
+    return *this;
+}
+
+GameResourceKit& GameResourceKit::AddNamePlate()
+{
+    // Frames of their own sizes: no box in the script.
+    const int widths[3] = {6, 4, 6};
+    Canvas sheet(16, 21);
+    std::string script = "<animation>";
+    for (int f = 0, x = 0; f < 3; x += widths[f], ++f) {
+        sheet.Fill(x, 0, widths[f], 21, PanelFrameColour("NameUiBack", f));
+        script += "<aniframe texture=\"" + m_namespace + ".nameplate\" rectangle=\"" + std::to_string(x) + ",0," +
+                  std::to_string(widths[f]) + ",21\" alpha=\"255\" method=\"1\"/>";
+    }
+    AddTexture("nameplate", "video/nameplate.tga", sheet.w, sheet.h, sheet.px);
+    AddAnimation("NameUiBack", "video/NameUiBack.ani.xml", script + "</animation>");
+    return *this;
+}
+
 std::string GameResourceKit::ResourceList() const
 {
     std::string list = "<resources name=\"" + m_namespace + "\">";

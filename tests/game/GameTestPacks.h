@@ -54,6 +54,11 @@ public:
     // The clock face, its digits, the five blink images and the six
     // countdown sounds.
     GameResourceKit& AddClock();
+    // The panels' and dialogs' images (PanelImages below), each frame one
+    // colour (PanelFrameColour) with a dark border.
+    GameResourceKit& AddPanels();
+    // The name plate's three slices, for a kit of the "Video" namespace.
+    GameResourceKit& AddNamePlate();
 
     // Resources by their short name (without "game."); file is the name
     // inside the pack or folder.
@@ -88,6 +93,26 @@ private:
     std::map<std::string, std::string> m_files;
     std::set<std::string> m_left;
 };
+
+// One image of the panels' kit: its short name, frame size and frames.
+struct PanelImage {
+    const char* name;
+    int w, h, frames;
+};
+// The panels' images: "endback" 480 x 260; "win", "lose" 200 x 70 (2);
+// "endsigntop" 240 x 56 (2); "dlgbuttonok", "dlgbuttoncancel" 76 x 28 (4);
+// "checkbutton" 16 x 16 (2); "setupback" 300 x 140; "dlgpushbutton"
+// 20 x 20 (2); "GiftBack" 400 x 260; "trustsignother" 40 x 20;
+// "breaksign1", "breaksign2" 57 x 24 (2); "roarsign" 48 x 22 (2);
+// "cardoutsign" 48 x 24 (4); "hostsign", "mjsign" 30 x 20; "alarmAni"
+// 78 x 55 (2); "countscore" 180 x 24; "scorenumber" 11 x 14 (10);
+// "gameinfodi" 240 x 28 (2); "gameinfoturn", "gameinfopai" 240 x 30;
+// "historyback" 415 x 120. The name plate ("Video.NameUiBack"): frames of
+// 6, 4 and 6 x 21.
+const std::vector<PanelImage>& PanelImages();
+// The colour of frame f of a panel image (also of the name plate's slices,
+// "NameUiBack"); every frame of every image has its own.
+std::uint32_t PanelFrameColour(const std::string& name, int frame);
 
 // Attaches the pack (a path in the platform's form) with the password,
 // reads its list and loads every pending resource; 1 when all of it went.

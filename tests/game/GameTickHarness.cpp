@@ -187,10 +187,13 @@ std::string TickHarness::SaveShot(const std::string& name) const
 
 EventRecorder::EventRecorder() { EXPECT_EQ(Create("receiver", 1, 1, nullptr, 0), 1); }
 
-int EventRecorder::OnEvent(GUI*, int code, plat::WPARAM wparam, plat::LPARAM)
+int EventRecorder::OnEvent(GUI*, int code, plat::WPARAM wparam, plat::LPARAM lparam)
 {
     if (!m_log.empty()) m_log += ", ";
     m_log += std::to_string(code) + " " + std::to_string(static_cast<long long>(wparam));
+    if (!m_full.empty()) m_full += ", ";
+    m_full += std::to_string(code) + " " + std::to_string(static_cast<long long>(wparam)) + " " +
+              std::to_string(static_cast<long long>(lparam));
     m_codes.push_back(code);
     return 0;
 }
@@ -207,13 +210,22 @@ std::string EventRecorder::Take()
 {
     std::string log;
     log.swap(m_log);
-    m_codes.clear();
+    Clear();
+    return log;
+}
+
+std::string EventRecorder::TakeWithLParams()
+{
+    std::string log;
+    log.swap(m_full);
+    Clear();
     return log;
 }
 
 void EventRecorder::Clear()
 {
     m_log.clear();
+    m_full.clear();
     m_codes.clear();
 }
 

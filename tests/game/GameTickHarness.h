@@ -110,10 +110,13 @@ public:
     // "code wparam" of every event since the last call, joined by ", ";
     // the record starts over.
     std::string Take();
+    // The same with the lparam: "code wparam lparam".
+    std::string TakeWithLParams();
     void Clear();
 
 private:
     std::string m_log;
+    std::string m_full;
     std::vector<int> m_codes;
 };
 
