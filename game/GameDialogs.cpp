@@ -13,34 +13,6 @@
 
 namespace {
 
-// The message "提示" of a dialog (disabled, so the mouse goes to the
-// dialog) with its OK "确认" and Cancel "取消" buttons.
-struct MessageParts {
-    uiTextCtrl* message = nullptr;
-    uiButton* ok = nullptr;
-    uiButton* cancel = nullptr;
-};
-
-struct MessageLayout {
-    int messageW, messageH, messageX, messageY;
-    unsigned colour;
-    int okX, okY; // okX < 0: centred across the dialog
-    int cancelShown;
-};
-
-MessageParts MakeMessageParts(GUI* dialog, int font, const MessageLayout& at)
-{
-    MessageParts parts;
-    parts.message = AttachText(dialog, "提示", at.messageW, at.messageH, at.messageX, at.messageY, at.colour, font, 0);
-    if (!parts.message) return MessageParts{};
-    parts.ok = AttachButton(dialog, "确认", "game.dlgbuttonok", dialog, at.okX < 0 ? 0 : at.okX, at.okY);
-    parts.cancel = parts.ok ? AttachButton(dialog, "取消", "game.dlgbuttoncancel", dialog, 120, 90) : nullptr;
-    if (!parts.cancel) return MessageParts{};
-    if (at.okX < 0) parts.ok->SetPosition((dialog->GetWidth() - parts.ok->GetWidth()) / 2, at.okY);
-    if (!at.cancelShown) parts.cancel->Show(0);
-    return parts;
-}
-
 // The background "背景" of an animated dialog; the dialog takes its size.
 GUI* AttachBackground(GUI* dialog)
 {
@@ -55,6 +27,25 @@ bool IsClick(GUI* sender, const GUI* button, int code) { return button && sender
 
 } // namespace
 
+int DialogMessage::Make(GUI* dialog, const Layout& at)
+{
+    font.Reset(CreateXFont("宋体", 12, XFONT_BOLD, 0));
+    message = AttachText(dialog, "提示", at.w, at.h, at.x, at.y, at.colour, font.Get(), 0);
+    ok = message ? AttachButton(dialog, "确认", "game.dlgbuttonok", dialog, at.okX < 0 ? 0 : at.okX, at.okY) : nullptr;
+    cancel = ok ? AttachButton(dialog, "取消", "game.dlgbuttoncancel", dialog, 120, 90) : nullptr;
+    if (!cancel) {
+        dialog->RemoveAllChildren(1);
+        message = nullptr;
+        ok = nullptr;
+        font.Reset(0);
+        return 0;
+    }
+    if (at.okX < 0) ok->SetPosition((dialog->GetWidth() - ok->GetWidth()) / 2, at.okY);
+    if (!at.cancelShown) cancel->Show(0);
+    dialog->SetDraggable(1);
+    return 1;
+}
+
 // [ExitDialog] -------------------------------------------------------------------
 
 ExitDialog::ExitDialog() = default;
@@ -62,35 +53,23 @@ ExitDialog::~ExitDialog() = default;
 
 int ExitDialog::OnInitialize(int, int)
 {
-    m_font.Reset(CreateXFont("宋体", 12, XFONT_BOLD, 0));
-    m_pBackground = AttachBackground(this);
-    const MessageParts parts =
-        m_pBackground ? MakeMessageParts(this, m_font.Get(), {257, 20, 20, 65, 0xFFFFFFFF, 95, 105, 0}) : MessageParts{};
-    if (!parts.cancel) {
-        RemoveAllChildren(1);
-        m_pBackground = nullptr;
-        m_font.Reset(0);
-        return 0;
-    }
-    m_pMessage = parts.message;
-    m_pOk = parts.ok;
-    m_pCancel = parts.cancel;
-    SetDraggable(1);
-    return 1;
+    if (!AttachBackground(this)) return 0;
+    return m_parts.Make(this, {257, 20, 20, 65, 0xFFFFFFFF, 95, 105, 0});
 }
 
 void ExitDialog::Ask(const char* text)
 {
-    if (!m_pMessage) return;
+    uiTextCtrl* message = m_parts.message;
+    if (!message) return;
     BringToFront();
     ZoomIn();
-    m_pMessage->SetText(text, 0);
-    m_pMessage->SetPosition((GetWidth() - m_pMessage->GetWidth()) / 2, 55);
+    message->SetText(text, 0);
+    message->SetPosition((GetWidth() - message->GetWidth()) / 2, 55);
 }
 
 int ExitDialog::OnEvent(GUI* sender, int code, plat::WPARAM wparam, plat::LPARAM lparam)
 {
-    if (!IsClick(sender, m_pOk, code)) return AnimatedPanel::OnEvent(sender, code, wparam, lparam);
+    if (!IsClick(sender, m_parts.ok, code)) return AnimatedPanel::OnEvent(sender, code, wparam, lparam);
     SendEvent(EV_DIALOG_RESULT, 1, 0);
     Show(0);
     return 1;
@@ -209,29 +188,17 @@ PromptDialog::~PromptDialog() = default;
 
 int PromptDialog::OnInitialize(int, int)
 {
-    m_font.Reset(CreateXFont("宋体", 12, XFONT_BOLD, 0));
-    const MessageParts parts =
-        MakeMessageParts(this, m_font.Get(), {180, 20, 0, 0, 0xFF50281F, m_centreOk ? -1 : 30, 90, !m_centreOk});
-    if (!parts.cancel) {
-        RemoveAllChildren(1);
-        m_font.Reset(0);
-        return 0;
-    }
-    m_pMessage = parts.message;
-    m_pOk = parts.ok;
-    m_pCancel = parts.cancel;
-    SetDraggable(1);
-    return 1;
+    return m_parts.Make(this, {180, 20, 0, 0, 0xFF50281F, m_centreOk ? -1 : 30, 90, !m_centreOk});
 }
 
 void PromptDialog::ShowText(const char* text)
 {
-    if (!m_pMessage) return;
-    m_pMessage->SetText(text, 0);
+    uiTextCtrl* message = m_parts.message;
+    if (!message) return;
+    message->SetText(text, 0);
     BringToFront();
     Show(1);
-    m_pMessage->SetPosition((GetWidth() - m_pMessage->GetWidth()) / 2,
-                            (GetHeight() - m_pMessage->GetHeight()) / 2 - 15);
+    message->SetPosition((GetWidth() - message->GetWidth()) / 2, (GetHeight() - message->GetHeight()) / 2 - 15);
 }
 
 // [ConfirmDialog] ----------------------------------------------------------------

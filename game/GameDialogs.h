@@ -19,6 +19,27 @@ class uiButton;
 class uiPushButton;
 class uiTextCtrl;
 
+// The message "提示" of a dialog in the dialog's own bold 12 px font
+// (disabled, so the mouse goes to the dialog), with its OK "确认" and Cancel
+// "取消" buttons.
+struct DialogMessage {
+    struct Layout {
+        int w, h, x, y; // the message control as created
+        unsigned colour;
+        int okX, okY; // okX < 0: centred across the dialog
+        int cancelShown;
+    };
+    // Makes the font and the three children of dialog and makes it
+    // draggable; 0 when a child cannot be made (the dialog's children are
+    // all dropped then, and the font released).
+    int Make(GUI* dialog, const Layout& layout);
+
+    OwnedFont font;
+    uiTextCtrl* message = nullptr;
+    uiButton* ok = nullptr;
+    uiButton* cancel = nullptr;
+};
+
 // [ExitDialog] -------------------------------------------------------------------
 
 class ExitDialog : public AnimatedPanel {
@@ -36,17 +57,13 @@ public:
     // centred across the dialog with its top at y 55.
     void Ask(const char* text);
 
-    uiTextCtrl* GetMessage() const { return m_pMessage; }
-    uiButton* GetOkButton() const { return m_pOk; }
-    uiButton* GetCancelButton() const { return m_pCancel; }
-    int GetFont() const { return m_font.Get(); }
+    uiTextCtrl* GetMessage() const { return m_parts.message; }
+    uiButton* GetOkButton() const { return m_parts.ok; }
+    uiButton* GetCancelButton() const { return m_parts.cancel; }
+    int GetFont() const { return m_parts.font.Get(); }
 
 private:
-    OwnedFont m_font;
-    GUI* m_pBackground = nullptr;
-    uiTextCtrl* m_pMessage = nullptr;
-    uiButton* m_pOk = nullptr;
-    uiButton* m_pCancel = nullptr;
+    DialogMessage m_parts;
 };
 
 // [SettingsDialog] ---------------------------------------------------------------
@@ -100,10 +117,10 @@ public:
     // 15 px above the middle.
     void ShowText(const char* text);
 
-    uiTextCtrl* GetMessage() const { return m_pMessage; }
-    uiButton* GetOkButton() const { return m_pOk; }
-    uiButton* GetCancelButton() const { return m_pCancel; }
-    int GetFont() const { return m_font.Get(); }
+    uiTextCtrl* GetMessage() const { return m_parts.message; }
+    uiButton* GetOkButton() const { return m_parts.ok; }
+    uiButton* GetCancelButton() const { return m_parts.cancel; }
+    int GetFont() const { return m_parts.font.Get(); }
 
 protected:
     // centreOk: OK centred across the dialog and Cancel hidden (a notice).
@@ -111,10 +128,7 @@ protected:
 
 private:
     int m_centreOk;
-    OwnedFont m_font;
-    uiTextCtrl* m_pMessage = nullptr;
-    uiButton* m_pOk = nullptr;
-    uiButton* m_pCancel = nullptr;
+    DialogMessage m_parts;
 };
 
 // A yes/no question; its user value (GUI::GetUserData) says what it is
