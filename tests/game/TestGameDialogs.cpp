@@ -275,8 +275,10 @@ TEST_F(DialogTest, two_open_confirm_dialogs_answer_the_same_receiver_with_their_
     EXPECT_EQ(next.get(), b) << "first released, first taken";
     EXPECT_EQ(ReleaseConfirmDialog(Attach(std::move(next), 0, 0)), 1);
     EXPECT_EQ(CountPooledConfirmDialogs(), 2);
+    const int font = a->GetFont();
     ReleaseConfirmDialogPool();
     EXPECT_EQ(CountPooledConfirmDialogs(), 0);
+    EXPECT_EQ(GetXFont(font), nullptr) << "the pooled dialogs went with their fonts";
 }
 
 TEST(ConfirmDialogMissing, without_the_dialog_background_no_confirm_dialog_is_made)

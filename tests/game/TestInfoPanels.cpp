@@ -216,6 +216,8 @@ TEST_F(HistoryPanelTest, the_table_starts_above_the_panel_which_takes_its_size)
         EXPECT_EQ(row.name->GetTextColor(), 0xFF000000u);
         EXPECT_EQ(row.total->GUI::IsEnabled(), 0);
     }
+    delete history;
+    EXPECT_EQ(GetXFont(font), nullptr) << "the table released the font it made";
 }
 
 TEST_F(HistoryPanelTest, slide_down_twice_moves_once_slide_up_is_refused_meanwhile_and_the_move_end_frees_it)
