@@ -7,6 +7,7 @@
 // to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -53,17 +54,6 @@ std::string KitPassword()
         password = ini->GetValue("GAME", "PackPassword", "", nullptr);
     if (ini) ini->Release();
     return password;
-}
-
-// Pixels of a grabbed rectangle that differ from the colour of its first
-// pixel's neighbour at (bx, by): what has been drawn over a plain area.
-int CountNot(const std::vector<std::uint32_t>& px, int x0, int y0, int w, int h, std::uint32_t colour)
-{
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            if ((px[static_cast<size_t>(y) * kW + x] & 0xFFFFFF) != (colour & 0xFFFFFF)) ++n;
-    return n;
 }
 
 TEST(PanelsRealWindow, the_result_panel_settings_and_award_dialogs_from_the_kit_over_the_table)
@@ -168,9 +158,14 @@ TEST(PanelsRealWindow, the_result_panel_settings_and_award_dialogs_from_the_kit_
     EXPECT_STREQ(panel->GetRow(3).name->GetText(), "欧阳上官司马...");
     EXPECT_EQ(certificate->GetX(), 395) << "slid in";
     EXPECT_EQ(setup->IsVisible(), 1);
+    // Pixels of a text's box unlike the one just right of the box: the glyphs.
     auto area = [&](const GUI* c) {
-        return CountNot(shot, c->GetAbsX(), c->GetAbsY(), c->GetWidth(), c->GetHeight(),
-                        shot[static_cast<size_t>(c->GetAbsY()) * kW + c->GetAbsX() + c->GetWidth() + 2]);
+        const auto row = [&](int y) { return shot.begin() + static_cast<std::ptrdiff_t>(y) * kW + c->GetAbsX(); };
+        const std::uint32_t plain = *(row(c->GetAbsY()) + c->GetWidth() + 2);
+        long n = 0;
+        for (int y = c->GetAbsY(); y < c->GetAbsY() + c->GetHeight(); ++y)
+            n += std::count_if(row(y), row(y) + c->GetWidth(), [&](std::uint32_t p) { return p != plain; });
+        return n;
     };
     for (int i = 0; i < 4; ++i) EXPECT_GT(area(panel->GetRow(i).name), 20) << "name " << i;
     EXPECT_GT(area(panel->GetHeader()), 40);
