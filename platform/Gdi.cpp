@@ -451,6 +451,124 @@ HANDLE LoadImageA(HINSTANCE, const char* name, UINT type, int cx, int cy, UINT f
     return o;
 }
 
+DWORD DibRowBytes(LONG width, WORD bitCount)
+{
+    if (width <= 0 || width > 16384 || (bitCount != 24 && bitCount != 32))
+        return 0;
+    return ((static_cast<DWORD>(width) * bitCount + 31) / 32) * 4;
+}
+
+namespace {
+
+constexpr LONG kMaxDibSide = 16384;
+
+// A BI_RGB header of 24 or 32 bits within the size limits.
+bool UsableDibHeader(const BITMAPINFOHEADER& h)
+{
+    const LONG rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    return h.biCompression == BI_RGB && (h.biBitCount == 24 || h.biBitCount == 32) && h.biWidth > 0 &&
+           h.biWidth <= kMaxDibSide && h.biHeight != 0 && rows <= kMaxDibSide;
+}
+
+} // namespace
+
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage)
+{
+    if (!header || header->biWidth <= 0 || header->biWidth > kMaxDibSide || header->biHeight == 0 ||
+        header->biHeight < -kMaxDibSide || header->biHeight > kMaxDibSide) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const bool fill = (init & CBM_INIT) != 0;
+    if (fill && (!bits || !info || usage != DIB_RGB_COLORS || !UsableDibHeader(info->bmiHeader))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const int width = header->biWidth;
+    const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+    std::lock_guard guard(g_gdiLock);
+    if (hdc && !LiveDc(hdc))
+        return nullptr;
+    GdiObject* o = NewObject(OBJ_BITMAP);
+    o->width = width;
+    o->height = height;
+    o->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    if (!fill)
+        return o;
+    // The source's own size decides what it holds; the part that falls
+    // inside the bitmap is copied.
+    const BITMAPINFOHEADER& src = info->bmiHeader;
+    const int srcW = src.biWidth;
+    const int srcH = src.biHeight < 0 ? -src.biHeight : src.biHeight;
+    const bool srcBottomUp = src.biHeight > 0;
+    const std::size_t pitch = DibRowBytes(src.biWidth, src.biBitCount);
+    const int bytesPerPixel = src.biBitCount / 8;
+    const int w = std::min(width, srcW), h = std::min(height, srcH);
+    const auto* base = static_cast<const BYTE*>(bits);
+    for (int y = 0; y < h; ++y) {
+        const BYTE* row = base + static_cast<std::size_t>(srcBottomUp ? srcH - 1 - y : y) * pitch;
+        std::uint32_t* out = &o->pixels[static_cast<std::size_t>(y) * width];
+        for (int x = 0; x < w; ++x, row += bytesPerPixel)
+            out[x] = static_cast<std::uint32_t>(row[0]) | static_cast<std::uint32_t>(row[1]) << 8 |
+                     static_cast<std::uint32_t>(row[2]) << 16;
+    }
+    return o;
+}
+
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage)
+{
+    if (!info || usage != DIB_RGB_COLORS) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::lock_guard guard(g_gdiLock);
+    if (!LiveDc(hdc)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    GdiObject* o = LiveObject(bitmap);
+    if (!o || o->type != OBJ_BITMAP) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    BITMAPINFOHEADER& h = info->bmiHeader;
+    if (!bits) {
+        const WORD bitCount = (h.biBitCount == 24 || h.biBitCount == 32) ? h.biBitCount : 32;
+        h.biSize = sizeof(BITMAPINFOHEADER);
+        h.biWidth = o->width;
+        h.biHeight = o->height;
+        h.biPlanes = 1;
+        h.biBitCount = bitCount;
+        h.biCompression = BI_RGB;
+        h.biSizeImage = DibRowBytes(o->width, bitCount) * static_cast<DWORD>(o->height);
+        return o->height;
+    }
+    const int rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    if (!UsableDibHeader(h) || h.biWidth != o->width || rows != o->height || start >= static_cast<UINT>(rows)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const bool bottomUp = h.biHeight > 0;
+    const UINT count = std::min<UINT>(lines, static_cast<UINT>(rows) - start);
+    const std::size_t pitch = DibRowBytes(h.biWidth, h.biBitCount);
+    const int bytesPerPixel = h.biBitCount / 8;
+    auto* out = static_cast<BYTE*>(bits);
+    for (UINT i = 0; i < count; ++i) {
+        const int scan = static_cast<int>(start + i);
+        const int y = bottomUp ? rows - 1 - scan : scan; // the bitmap's row, top first
+        const std::uint32_t* src = &o->pixels[static_cast<std::size_t>(o->bottomUp ? o->height - 1 - y : y) * o->width];
+        BYTE* row = out + static_cast<std::size_t>(i) * pitch;
+        std::memset(row, 0, pitch);
+        for (int x = 0; x < o->width; ++x, row += bytesPerPixel) {
+            row[0] = static_cast<BYTE>(src[x]);
+            row[1] = static_cast<BYTE>(src[x] >> 8);
+            row[2] = static_cast<BYTE>(src[x] >> 16);
+        }
+    }
+    return static_cast<int>(count);
+}
+
 // [copies] -----------------------------------------------------------------------
 
 namespace {

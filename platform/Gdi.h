@@ -25,7 +25,7 @@ struct BITMAPINFOHEADER {
     LONG biWidth;
     LONG biHeight; // negative: rows top first
     WORD biPlanes;
-    WORD biBitCount; // 32 only
+    WORD biBitCount; // 32; 24 for CreateDIBitmap and GetDIBits
     DWORD biCompression; // BI_RGB only
     DWORD biSizeImage;
     LONG biXPelsPerMeter;
@@ -176,6 +176,25 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // error, ERROR_INVALID_DATA for a file that is not a supported BMP,
 // ERROR_INVALID_PARAMETER for other types, flags or sizes.
 HANDLE LoadImageA(HINSTANCE instance, const char* name, UINT type, int cx, int cy, UINT flags);
+
+// A device-dependent (32-bit) bitmap of header's size; with CBM_INIT its
+// pixels come from bits laid out as info says: BI_RGB, 24 or 32 bits, rows
+// of ((width x bits + 31) / 32) x 4 bytes, bottom row first for a positive
+// height. The caller vouches that bits holds that many bytes for all
+// |height| rows. Null for another format, a size of 0 or above 16,384 on
+// either side, or CBM_INIT without bits or info.
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage);
+// Reads rows [start, start + lines) of the bitmap (counted as info's row
+// order counts them: bottom first for a positive height) into bits in
+// info's format (BI_RGB, 24 or 32 bits, rows padded to 4 bytes); info's
+// width and |height| must be the bitmap's. Null bits fills info's header
+// (biSizeImage among it) and answers the bitmap's height. Answers the rows
+// copied, 0 on failure.
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
+// The bytes of one row of a BI_RGB DIB (padded to 4 bytes); 0 for a width
+// or bit count out of range.
+DWORD DibRowBytes(LONG width, WORD bitCount);
 
 // Copies rows of a 32-bit DIB to the DC: (x, y, w, h) on the destination
 // from (srcX, srcY) of the image; startScan and lines name the rows the bits

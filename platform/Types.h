@@ -591,6 +591,7 @@ constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT LR_LOADFROMFILE = 0x0010;
 constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 constexpr UINT DIB_RGB_COLORS = 0;
+constexpr DWORD CBM_INIT = 0x04;
 
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;

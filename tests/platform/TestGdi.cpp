@@ -171,6 +171,203 @@ TEST_F(Gdi, stretch_takes_the_nearest_pixel_or_the_mean_in_halftone)
     DeleteObject(d);
 }
 
+namespace {
+
+// A 24-bit DIB of w x h, bottom row first, rows padded to 4 bytes; pixel
+// (x, y) counted from the top is {blue y, green x, red 0x80 + x + y}.
+std::vector<BYTE> Dib24(int w, int h)
+{
+    const std::size_t pitch = DibRowBytes(w, 24);
+    std::vector<BYTE> bytes(pitch * static_cast<std::size_t>(h), 0xEE); // padding marked
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            BYTE* p = &bytes[static_cast<std::size_t>(h - 1 - y) * pitch + static_cast<std::size_t>(x) * 3];
+            p[0] = static_cast<BYTE>(y);
+            p[1] = static_cast<BYTE>(x);
+            p[2] = static_cast<BYTE>(0x80 + x + y);
+        }
+    return bytes;
+}
+
+BITMAPINFO Info24(int w, int h)
+{
+    BITMAPINFO bi = Info32(w, h);
+    bi.bmiHeader.biBitCount = 24;
+    return bi;
+}
+
+} // namespace
+
+TEST_F(Gdi, dib_rows_are_padded_to_four_bytes)
+{
+    EXPECT_EQ(DibRowBytes(3, 24), 12u);
+    EXPECT_EQ(DibRowBytes(4, 24), 12u);
+    EXPECT_EQ(DibRowBytes(160, 24), 480u);
+    EXPECT_EQ(DibRowBytes(3, 32), 12u);
+    EXPECT_EQ(DibRowBytes(0, 24), 0u);
+    EXPECT_EQ(DibRowBytes(3, 16), 0u);
+}
+
+TEST_F(Gdi, a_bottom_up_24_bit_dib_becomes_a_bitmap_the_right_way_up)
+{
+    const std::vector<BYTE> bytes = Dib24(3, 2);
+    BITMAPINFO bi = Info24(3, 2);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateDIBitmap(screen, &bi.bmiHeader, CBM_INIT, bytes.data(), &bi, DIB_RGB_COLORS);
+    ASSERT_NE(bmp, nullptr);
+    BITMAP info{};
+    ASSERT_EQ(GetObjectA(bmp, sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.bmWidth, 3);
+    EXPECT_EQ(info.bmHeight, 2);
+    EXPECT_EQ(info.bmBitsPixel, 32); // device-dependent: the DC's own format
+    EXPECT_EQ(info.bmBits, nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(GetPixel(mem, x, y), RGB(0x80 + x + y, x, y)) << x << "," << y;
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(DeleteObject(bmp));
+}
+
+TEST_F(Gdi, a_32_bit_top_down_dib_and_an_uninitialised_bitmap)
+{
+    const std::uint32_t top[4] = {0x00010203, 0x00040506, 0x00070809, 0x000A0B0C};
+    BITMAPINFO bi = Info32(2, -2);
+    HBITMAP bmp = CreateDIBitmap(nullptr, &bi.bmiHeader, CBM_INIT, top, &bi, DIB_RGB_COLORS);
+    ASSERT_NE(bmp, nullptr);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    EXPECT_EQ(GetPixel(mem, 1, 0), RGB(0x04, 0x05, 0x06));
+    EXPECT_EQ(GetPixel(mem, 0, 1), RGB(0x07, 0x08, 0x09));
+    SelectObject(mem, old);
+    // Without CBM_INIT the pixels stay zero and no bits are needed.
+    HBITMAP blank = CreateDIBitmap(nullptr, &bi.bmiHeader, 0, nullptr, nullptr, DIB_RGB_COLORS);
+    ASSERT_NE(blank, nullptr);
+    SelectObject(mem, blank);
+    EXPECT_EQ(GetPixel(mem, 1, 1), 0u);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+    DeleteObject(blank);
+}
+
+TEST_F(Gdi, get_dibits_reads_rows_back_bottom_up_in_24_bits)
+{
+    const std::vector<BYTE> bytes = Dib24(3, 4);
+    BITMAPINFO bi = Info24(3, 4);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateDIBitmap(screen, &bi.bmiHeader, CBM_INIT, bytes.data(), &bi, DIB_RGB_COLORS);
+    ASSERT_NE(bmp, nullptr);
+
+    // Asked without bits, it describes the bitmap.
+    BITMAPINFO query{};
+    query.bmiHeader.biBitCount = 24;
+    EXPECT_EQ(GetDIBits(screen, bmp, 0, 4, nullptr, &query, DIB_RGB_COLORS), 4);
+    EXPECT_EQ(query.bmiHeader.biWidth, 3);
+    EXPECT_EQ(query.bmiHeader.biHeight, 4);
+    EXPECT_EQ(query.bmiHeader.biSizeImage, 48u);
+
+    std::vector<BYTE> back(bytes.size(), 0x55);
+    EXPECT_EQ(GetDIBits(screen, bmp, 0, 4, back.data(), &bi, DIB_RGB_COLORS), 4);
+    for (std::size_t row = 0; row < 4; ++row) // the pixels as written, the padding zero
+        for (std::size_t i = 0; i < 12; ++i)
+            EXPECT_EQ(back[row * 12 + i], i < 9 ? bytes[row * 12 + i] : 0) << row << ":" << i;
+
+    // Scan lines count from the bottom: line 0 is the bitmap's last row.
+    std::vector<BYTE> one(12, 0x55);
+    EXPECT_EQ(GetDIBits(screen, bmp, 0, 1, one.data(), &bi, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(one[2], 0x80 + 0 + 3);
+    // Lines past the end are not written.
+    EXPECT_EQ(GetDIBits(screen, bmp, 3, 5, one.data(), &bi, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(one[0], 0); // the top row: blue = y = 0
+    ReleaseDC(nullptr, screen);
+    DeleteObject(bmp);
+}
+
+TEST_F(Gdi, a_frame_stretched_in_halftone_reads_back_as_the_mean)
+{
+    // 4 x 2 of two colours side by side, scaled to 2 x 1: each half's mean.
+    const std::size_t pitch = DibRowBytes(4, 24);
+    std::vector<BYTE> frame(pitch * 2, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            BYTE* p = &frame[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 3];
+            p[0] = x < 2 ? 10 : 200;
+            p[1] = static_cast<BYTE>(x < 2 ? 20 * y : 100);
+            p[2] = x < 2 ? 0 : 255;
+        }
+    BITMAPINFO fi = Info24(4, 2);
+    HDC screen = GetDC(nullptr);
+    HBITMAP source = CreateDIBitmap(screen, &fi.bmiHeader, CBM_INIT, frame.data(), &fi, DIB_RGB_COLORS);
+    HBITMAP target = CreateCompatibleBitmap(screen, 2, 1);
+    HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
+    HGDIOBJ oldFrom = SelectObject(from, source), oldTo = SelectObject(to, target);
+    SetStretchBltMode(to, HALFTONE);
+    EXPECT_TRUE(StretchBlt(to, 0, 0, 2, 1, from, 0, 0, 4, 2, SRCCOPY));
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    BITMAPINFO oi = Info24(2, 1);
+    BYTE out[8] = {};
+    EXPECT_EQ(GetDIBits(screen, target, 0, 1, out, &oi, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(out[0], 10);
+    EXPECT_EQ(out[1], 10); // (0 + 20) / 2
+    EXPECT_EQ(out[2], 0);
+    EXPECT_EQ(out[3], 200);
+    EXPECT_EQ(out[4], 100);
+    EXPECT_EQ(out[5], 255);
+    DeleteDC(from);
+    DeleteDC(to);
+    DeleteObject(source);
+    DeleteObject(target);
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(Gdi, bad_dib_conversions_are_refused)
+{
+    const std::vector<BYTE> bytes = Dib24(4, 4);
+    struct Case {
+        const char* name;
+        BITMAPINFO info;
+        DWORD init;
+        bool withBits;
+    };
+    auto with = [](BITMAPINFO bi, auto change) {
+        change(bi.bmiHeader);
+        return bi;
+    };
+    const Case cases[] = {
+        {"16 bits", with(Info24(4, 4), [](BITMAPINFOHEADER& h) { h.biBitCount = 16; }), CBM_INIT, true},
+        {"compressed", with(Info24(4, 4), [](BITMAPINFOHEADER& h) { h.biCompression = 1; }), CBM_INIT, true},
+        {"zero height", Info24(4, 0), 0, false},
+        {"zero width", Info24(0, 4), 0, false},
+        {"too wide", Info24(20000, 1), 0, false},
+        {"too tall", Info24(1, -20000), 0, false},
+        {"init without bits", Info24(4, 4), CBM_INIT, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CreateDIBitmap(nullptr, &c.info.bmiHeader, c.init, c.withBits ? bytes.data() : nullptr, &c.info,
+                                 DIB_RGB_COLORS),
+                  nullptr)
+            << c.name;
+    EXPECT_EQ(CreateDIBitmap(nullptr, nullptr, 0, nullptr, nullptr, DIB_RGB_COLORS), nullptr);
+
+    BITMAPINFO bi = Info24(4, 4);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateDIBitmap(screen, &bi.bmiHeader, CBM_INIT, bytes.data(), &bi, DIB_RGB_COLORS);
+    ASSERT_NE(bmp, nullptr);
+    std::vector<BYTE> out(bytes.size());
+    BITMAPINFO wrong = Info24(3, 4); // not the bitmap's width
+    EXPECT_EQ(GetDIBits(screen, bmp, 0, 4, out.data(), &wrong, DIB_RGB_COLORS), 0);
+    EXPECT_EQ(GetDIBits(screen, bmp, 4, 1, out.data(), &bi, DIB_RGB_COLORS), 0); // past the last line
+    EXPECT_EQ(GetDIBits(nullptr, bmp, 0, 4, out.data(), &bi, DIB_RGB_COLORS), 0); // no DC
+    EXPECT_EQ(GetDIBits(screen, reinterpret_cast<HBITMAP>(screen), 0, 4, out.data(), &bi, DIB_RGB_COLORS), 0);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(bmp);
+}
+
 TEST_F(Gdi, dc_settings_answer_their_previous_values)
 {
     HDC dc = CreateCompatibleDC(nullptr);
