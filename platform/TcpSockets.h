@@ -1,6 +1,7 @@
 // Plain blocking TCP over loopback for the project's own tools (the
-// scripted server peer, the local game server): listen, accept, send and
-// receive with time-outs, and one wait over many sockets.
+// scripted server peer, the local game server, the media server and its
+// test peers): listen, accept, connect, send and receive with time-outs,
+// and one wait over many sockets.
 // The client itself talks through the network-link library instead.
 #pragma once
 
@@ -18,6 +19,8 @@ TcpHandle TcpListenLoopback(uint16_t port);
 uint16_t TcpLocalPort(TcpHandle socket);
 // Waits up to ms for a connection; -1 on time-out or failure.
 TcpHandle TcpAccept(TcpHandle listener, int ms);
+// Connects to 127.0.0.1:port, waiting up to ms; -1 on failure.
+TcpHandle TcpConnectLoopback(uint16_t port, int ms);
 // Sends everything (blocking); false when the connection failed.
 bool TcpSendAll(TcpHandle socket, const void* data, size_t size);
 // Waits up to ms for bytes: the count read, 0 when the peer closed, -1 on

@@ -1,0 +1,103 @@
+// What the media tests share: the framework window's stand-in (the root
+// control of a headless kernel window that takes the media client's
+// messages 3024 to 3033 first, as the framework's root control does, writes
+// them down and plays the framework's steps on them), the media server on
+// loopback, the chat SDK stand-in loaded from the program's directory, and
+// frames and audio blocks to send through test peers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/CoreTestUtil.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/GuiKernel.h"
+#include "framework/media/AnyChatLibrary.h"
+#include "framework/media/MediaClient.h"
+#include "framework/media/MediaDevices.h"
+#include "tools/mediaserver/MediaPeer.h"
+#include "tools/mediaserver/MediaServer.h"
+
+namespace mediatest {
+
+// One message the framework window got.
+struct Posted {
+    plat::UINT msg;
+    int wparam;
+    int lparam;
+    std::string path; // 3031 and 3032: the file, taken over
+};
+
+// The framework window's root control for these tests.
+class FrameworkStandIn : public GUI {
+public:
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wparam, plat::LPARAM lparam) override;
+
+    std::vector<Posted> posted;
+    // The framework's steps: log in on a successful connect, enter the
+    // room and choose the devices on a successful login, move to the next
+    // device on a silent buffer.
+    bool frameworkSteps = true;
+    std::string user = "player";
+    int room = 7;
+    MediaDevices devices;
+    // Run after the steps, for every message.
+    std::function<void(const Posted&)> onMessage;
+};
+
+// Pixels of a 24- or 32-bit frame, bottom row first, rows padded to 4 bytes.
+std::vector<uint8_t> SolidFrame(int w, int h, int bits, uint32_t rgb);
+
+class MediaFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Pumps the test's thread (the user-interface thread) until pred holds;
+    // false after ms.
+    bool PumpUntil(const std::function<bool()>& pred, int ms = 10000);
+    void PumpFor(int ms);
+    int Count(plat::UINT msg) const;
+    // The messages of that id, oldest first.
+    std::vector<Posted> Of(plat::UINT msg) const;
+
+    // A new client under the framework window, connected and logged in as
+    // the stand-in's user; with enter, waits until the own 3028 arrived.
+    void StartClient(bool enter = true);
+    // A test peer logged in and in the stand-in's room.
+    std::unique_ptr<MediaPeer> JoinPeer(const std::string& name);
+    // Waits until the client has a slot for user (its 1229 or 1231 seen).
+    bool WaitForSlot(int user);
+    // The SDK's own options, as the tests set them.
+    void SetSdkText(int option, const std::string& text);
+    void SetSdkInt(int option, int value);
+
+    // One pixel of a user's texture (-1: own), read under the render lock;
+    // 0 without a texture.
+    uint32_t TexturePixel(int user, int x, int y);
+    int TextureOf(int user);
+    // The peer's speaking level as the client's SDK measures it.
+    double LevelOf(int user);
+    // Sends an audio block at that peak (0 to 32767) from the peer, and
+    // waits until the client's SDK measured it: everything the peer sent
+    // before has been handled by then.
+    bool Marker(MediaPeer& peer, int16_t peak);
+
+    coretest::LogCapture log;
+    coretest::TempDir dir;
+    MediaServer server;
+    GuiKernel* kernel = nullptr;
+    plat::HWND hwnd = nullptr;
+    FrameworkStandIn* framework = nullptr;
+    const AnyChatApi* sdk = nullptr;
+
+private:
+    std::string m_oldResourceDirectory;
+};
+
+} // namespace mediatest
