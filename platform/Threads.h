@@ -69,6 +69,28 @@ private:
     CRITICAL_SECTION* m_cs;
 };
 
+// Holds a critical section for a scope when it can be had at once; Held
+// says whether it was. For a thread that must not wait for a lock whose
+// holder may be waiting for it (a media frame and the render lock).
+class TryScopedCriticalSection {
+public:
+    [[nodiscard]] explicit TryScopedCriticalSection(CRITICAL_SECTION* cs)
+        : m_cs(cs), m_held(TryEnterCriticalSection(cs) != 0)
+    {
+    }
+    ~TryScopedCriticalSection()
+    {
+        if (m_held) LeaveCriticalSection(m_cs);
+    }
+    TryScopedCriticalSection(const TryScopedCriticalSection&) = delete;
+    TryScopedCriticalSection& operator=(const TryScopedCriticalSection&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    CRITICAL_SECTION* m_cs;
+    bool m_held;
+};
+
 // [events and waits] ---------------------------------------------------------
 
 // Null on failure. name is ignored (no events are shared between processes).

@@ -120,21 +120,18 @@ int MediaEnterRoom(int room, const char* password, int flag)
 
 // [SECTION] Life
 
-MediaClient::MediaClient()
-{
-    plat::InitializeCriticalSection(&m_lock);
-}
+MediaClient::MediaClient() = default;
 
 MediaClient::~MediaClient()
 {
     std::vector<int> users;
     {
-        plat::ScopedCriticalSection lock(&m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         for (const auto& entry : m_slots) users.push_back(entry.first);
     }
     for (int user : users) (void)UserCameraControl(user, 0); // the SDK may be gone already
     {
-        plat::ScopedCriticalSection lock(&m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         for (auto& entry : m_slots) ReleaseTexture(entry.second->region.texture);
         m_slots.clear();
         m_ticks.clear();
@@ -146,7 +143,6 @@ MediaClient::~MediaClient()
         plat::SetWindowLongPtrA(m_hWnd, plat::GWLP_USERDATA, 0);
         plat::DestroyWindow(m_hWnd);
     }
-    plat::DeleteCriticalSection(&m_lock);
 }
 
 int MediaClient::Start(const char*, plat::HWND parent)
@@ -267,7 +263,7 @@ double MediaClient::GetSpeakLevel(int user)
 
 bool MediaClient::GetSlotRegion(int user, TextureRegion* out)
 {
-    plat::ScopedCriticalSection lock(&m_lock);
+    plat::ScopedCriticalSection hold(m_lock);
     const VideoFrameSlot* slot = nullptr;
     if (user == -1 || user == m_ownId) {
         slot = &m_ownSlot;
@@ -354,7 +350,7 @@ void MediaClient::OnEnterRoom(int room, int error)
         LogPrintf(LOG_INFO, "成功进入编号为：%d 的房间", room);
         m_roomId = room;
         OpenCameraAndMicrophone(-1);
-        plat::ScopedCriticalSection lock(&m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         m_ticks.emplace(m_ownId.load(), 0);
     }
     Post(WM_MEDIA_VIDEO_REQUESTED, static_cast<plat::WPARAM>(m_ownId.load()), error);
@@ -376,7 +372,7 @@ void MediaClient::AddUser(int user, bool fromList)
 {
     bool made = true;
     {
-        plat::ScopedCriticalSection lock(&m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         if (!m_slots.count(user)) {
             std::unique_ptr<VideoFrameSlot> slot(new (std::nothrow) VideoFrameSlot);
             if (slot)
@@ -400,7 +396,7 @@ void MediaClient::RemoveUser(int user)
 {
     Post(WM_MEDIA_USER_LEFT, static_cast<plat::WPARAM>(user), 0);
     CloseCameraAndMicrophone(user);
-    plat::ScopedCriticalSection lock(&m_lock);
+    plat::ScopedCriticalSection hold(m_lock);
     auto it = m_slots.find(user);
     if (it != m_slots.end()) {
         ReleaseTexture(it->second->region.texture);
@@ -436,13 +432,16 @@ void MediaClient::WriteTexture(VideoFrameSlot& slot, const uint8_t* frame)
         return;
     }
     // The frame loop holds the render lock while it draws, and the
-    // window's teardown while it shuts this client down.
-    while (!plat::TryEnterCriticalSection(m_renderLock)) {
-        if (m_stopping) return;
+    // window's teardown while it shuts this client down: waiting for it
+    // there would wait for this very callback.
+    while (!m_stopping) {
+        plat::TryScopedCriticalSection hold(m_renderLock);
+        if (hold.Held()) {
+            CopyVideoFrame(frame, texture);
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    CopyVideoFrame(frame, texture);
-    plat::LeaveCriticalSection(m_renderLock);
 }
 
 void MediaClient::OnVideoFrame(int user, const void* bits, uint32_t length, const BracBitmapHeader& header)
@@ -451,7 +450,7 @@ void MediaClient::OnVideoFrame(int user, const void* bits, uint32_t length, cons
     const VideoFrameKind kind = ClassifyVideoFrame(header, bits ? length : 0);
     if (kind == VideoFrameKind::Dropped) return;
     const auto* frame = static_cast<const uint8_t*>(bits);
-    plat::ScopedCriticalSection lock(&m_lock);
+    plat::ScopedCriticalSection hold(m_lock);
     VideoFrameSlot* slot = nullptr;
     if (user == m_ownId) {
         slot = &m_ownSlot;

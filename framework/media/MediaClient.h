@@ -133,7 +133,7 @@ private:
     std::atomic<int> m_ownId{-1};
     std::atomic<bool> m_stopping{false};
 
-    plat::CRITICAL_SECTION m_lock;
+    mutable plat::CriticalSection m_lock;
     VideoFrameSlot m_ownSlot;                                // under m_lock
     std::map<int, std::unique_ptr<VideoFrameSlot>> m_slots;  // under m_lock
     std::map<int, plat::DWORD> m_ticks;                      // under m_lock

@@ -3,12 +3,10 @@
 
 #include "engine/render/Painter.h"
 
-const RuntimeClass uiClippedImage::kClass = {"uiClippedImage", static_cast<int>(sizeof(uiClippedImage)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiClippedImage, GUI);
 
 uiClippedImage::uiClippedImage() = default;
 uiClippedImage::~uiClippedImage() = default;
-
-const RuntimeClass* uiClippedImage::GetRuntimeClass() const { return &kClass; }
 
 int uiClippedImage::Draw(int x, int y, int w, int h)
 {

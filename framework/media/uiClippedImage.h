@@ -7,12 +7,10 @@
 #include "engine/gui/GUI.h"
 
 class uiClippedImage : public GUI {
-public:
-    static const RuntimeClass kClass;
+    KV_RUNTIME_CLASS(uiClippedImage)
 
     uiClippedImage();
     ~uiClippedImage() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     int Draw(int x, int y, int w, int h) override;
 };
 

@@ -11,12 +11,10 @@
 #include "framework/media/MediaClient.h"
 #include "platform/Threads.h"
 
-const RuntimeClass uiVideoCanvas::kClass = {"uiVideoCanvas", static_cast<int>(sizeof(uiVideoCanvas)), &GUI::kClass};
+KV_DEFINE_RUNTIME_CLASS(uiVideoCanvas, GUI);
 
 uiVideoCanvas::uiVideoCanvas() = default;
 uiVideoCanvas::~uiVideoCanvas() = default;
-
-const RuntimeClass* uiVideoCanvas::GetRuntimeClass() const { return &kClass; }
 
 int uiVideoCanvas::OnInitialize(int w, int h)
 {

@@ -18,14 +18,12 @@ class uiQuadCtrl;
 class uiTextCtrl;
 
 class uiVideoCanvas : public GUI {
-public:
-    static const RuntimeClass kClass;
+    KV_RUNTIME_CLASS(uiVideoCanvas)
     static constexpr int kRate = 8;
     static constexpr plat::DWORD kIntervalMs = 125;
 
     uiVideoCanvas();
     ~uiVideoCanvas() override;
-    const RuntimeClass* GetRuntimeClass() const override;
     int OnInitialize(int w, int h) override;
     int Update(float dt) override;
 

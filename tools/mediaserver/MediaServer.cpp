@@ -7,7 +7,7 @@
 
 struct MediaServer::Client {
     plat::TcpHandle socket = -1;
-    std::mutex sendLock;
+    plat::CriticalSection sendLock;
     bool dead = false; // under sendLock
     // Under the server's lock.
     int32_t id = 0; // 0: not logged in
@@ -42,19 +42,19 @@ void MediaServer::Stop()
     if (m_acceptor.joinable()) m_acceptor.join();
     std::vector<std::thread> readers;
     {
-        std::lock_guard lock(m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         readers.swap(m_readers);
     }
     for (std::thread& t : readers) t.join();
     plat::TcpClose(m_listener);
     m_listener = -1;
-    std::lock_guard lock(m_lock);
+    plat::ScopedCriticalSection hold(m_lock);
     m_clients.clear();
 }
 
 int MediaServer::LoggedIn() const
 {
-    std::lock_guard lock(m_lock);
+    plat::ScopedCriticalSection hold(m_lock);
     return static_cast<int>(std::count_if(m_clients.begin(), m_clients.end(), [](const ClientPtr& c) { return c->id != 0; }));
 }
 
@@ -65,7 +65,7 @@ void MediaServer::AcceptLoop()
         if (s < 0) continue;
         auto client = std::make_shared<Client>();
         client->socket = s;
-        std::lock_guard lock(m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         m_clients.push_back(client);
         m_readers.emplace_back([this, client] { ReadLoop(client); });
     }
@@ -73,7 +73,7 @@ void MediaServer::AcceptLoop()
 
 bool MediaServer::Send(const ClientPtr& client, const std::vector<uint8_t>& message)
 {
-    std::lock_guard lock(client->sendLock);
+    plat::ScopedCriticalSection hold(client->sendLock);
     if (client->dead) return false;
     if (!plat::TcpSendAll(client->socket, message.data(), message.size())) client->dead = true;
     return !client->dead;
@@ -105,15 +105,15 @@ void MediaServer::ReadLoop(ClientPtr client)
             in.erase(in.begin(), in.begin() + static_cast<long>(offset));
             offset = 0;
         }
-        std::lock_guard lock(client->sendLock);
+        plat::ScopedCriticalSection hold(client->sendLock);
         ended = ended || client->dead;
     }
     LeaveRoom(client);
     {
-        std::lock_guard lock(m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), client), m_clients.end());
     }
-    std::lock_guard lock(client->sendLock);
+    plat::ScopedCriticalSection hold(client->sendLock);
     client->dead = true;
     plat::TcpClose(client->socket);
 }
@@ -132,7 +132,7 @@ void MediaServer::LeaveRoom(const ClientPtr& client)
     std::vector<ClientPtr> others;
     int32_t id;
     {
-        std::lock_guard lock(m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         others = OthersLocked(*client);
         id = client->id;
         client->room = 0;
@@ -156,7 +156,7 @@ void MediaServer::Handle(const ClientPtr& client, uint16_t type, const uint8_t* 
         const std::string name = r.Text(), password = r.Text();
         int32_t id = 0, error = 0;
         {
-            std::lock_guard lock(m_lock);
+            plat::ScopedCriticalSection hold(m_lock);
             auto account = m_options.accounts.find(name);
             if (r.Failed() || client->id != 0 ||
                 (!m_options.accounts.empty() && (account == m_options.accounts.end() || account->second != password))) {
@@ -175,7 +175,7 @@ void MediaServer::Handle(const ClientPtr& client, uint16_t type, const uint8_t* 
         const int32_t room = r.I32();
         int32_t error = 0;
         {
-            std::lock_guard lock(m_lock);
+            plat::ScopedCriticalSection hold(m_lock);
             if (client->id == 0) {
                 error = BRAC_ERROR_NOT_LOGGED_IN;
             } else if (m_options.roomCapacity > 0) {
@@ -190,7 +190,7 @@ void MediaServer::Handle(const ClientPtr& client, uint16_t type, const uint8_t* 
         mediawire::Writer users(mediawire::ROOM_USERS);
         mediawire::Writer entered(mediawire::USER_ENTERED);
         if (error == 0) {
-            std::lock_guard lock(m_lock);
+            plat::ScopedCriticalSection hold(m_lock);
             client->room = room;
             client->camera = 1;
             client->mic = 0;
@@ -217,7 +217,7 @@ void MediaServer::Handle(const ClientPtr& client, uint16_t type, const uint8_t* 
         std::vector<ClientPtr> others;
         int32_t id;
         {
-            std::lock_guard lock(m_lock);
+            plat::ScopedCriticalSection hold(m_lock);
             if (r.Failed() || client->id == 0) return;
             (type == mediawire::CAMERA ? client->camera : client->mic) = state;
             others = OthersLocked(*client);
@@ -233,7 +233,7 @@ void MediaServer::Handle(const ClientPtr& client, uint16_t type, const uint8_t* 
         const int32_t user = r.I32();
         const uint8_t on = r.U8();
         if (r.Failed()) return;
-        std::lock_guard lock(m_lock);
+        plat::ScopedCriticalSection hold(m_lock);
         std::set<int32_t>& set = type == mediawire::WATCH ? client->watching : client->listening;
         if (on)
             set.insert(user);
@@ -246,7 +246,7 @@ void MediaServer::Handle(const ClientPtr& client, uint16_t type, const uint8_t* 
         std::vector<ClientPtr> receivers;
         int32_t id;
         {
-            std::lock_guard lock(m_lock);
+            plat::ScopedCriticalSection hold(m_lock);
             if (client->id == 0) return;
             id = client->id;
             for (const ClientPtr& c : OthersLocked(*client)) {

@@ -13,13 +13,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/TcpSockets.h"
+#include "platform/Threads.h"
 
 class MediaServer {
 public:
@@ -65,7 +65,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<long> m_relayed{0};
 
-    mutable std::mutex m_lock; // clients, ids, rooms
+    mutable plat::CriticalSection m_lock; // clients, ids, rooms
     std::vector<ClientPtr> m_clients;
     std::vector<std::thread> m_readers;
     int32_t m_nextId = 1;

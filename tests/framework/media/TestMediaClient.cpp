@@ -205,9 +205,13 @@ TEST_F(MediaClientTest, the_login_sends_message_16_then_enters_and_selects_the_f
     ASSERT_NO_FATAL_FAILURE(StartClient());
     const int own = GetMediaClient()->GetOwnUserId();
     ScriptedPeer::Frame frame;
-    std::thread read([&] { gameServer.Expect(11201, &frame); });
-    ASSERT_TRUE(PumpUntil([&] { return !frame.payload.empty(); }));
-    read.join();
+    std::atomic<bool> read{false};
+    std::thread reader([&] {
+        gameServer.Expect(11201, &frame);
+        read = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return read.load(); }));
+    reader.join();
     ASSERT_EQ(frame.payload.size(), 4u + 13u);
     uint16_t subId, length;
     uint32_t media;
