@@ -79,6 +79,7 @@ struct Frame {
 struct Peer {
     std::string name;
     uint8_t camera = 0;
+    uint8_t mic = 0;
     bool watching = false;
     bool listening = false;
     double level = 0;
@@ -440,6 +441,11 @@ void HandleMessage(uint16_t type, const uint8_t* body, size_t size)
     case mediawire::MIC_STATE: {
         const int32_t id = r.I32();
         const uint8_t on = r.U8();
+        {
+            std::lock_guard lock(c.mutex);
+            auto it = c.peers.find(id);
+            if (it != c.peers.end()) it->second.mic = on;
+        }
         notices.push_back({BRAC_WM_MICSTATE, static_cast<uintptr_t>(id), on ? 1 : 0});
         break;
     }
@@ -1398,6 +1404,12 @@ BRAC_EXPORT int32_t BRAC_QueryUserState(int32_t user, int32_t item, char* value,
         const int64_t tick = own ? c.ownLevelTick : it->second.levelTick;
         const double now = NowMs() - tick > kLevelHoldMs ? 0.0 : level;
         std::memcpy(value, &now, sizeof now);
+        return BRAC_OK;
+    }
+    if (item == BRAC_USERSTATE_MIC) {
+        if (size < 4) return BRAC_ERROR_ARGUMENT;
+        const int32_t on = own ? (c.micOn ? 1 : 0) : (it->second.mic ? 1 : 0);
+        std::memcpy(value, &on, 4);
         return BRAC_OK;
     }
     if (item == BRAC_USERSTATE_CAMERA) {

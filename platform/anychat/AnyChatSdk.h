@@ -135,6 +135,7 @@ enum : int32_t {
 // Items of BRAC_QueryUserState.
 enum : int32_t {
     BRAC_USERSTATE_CAMERA = 1,        // int: 0, 1 or 2 as BRAC_WM_CAMERASTATE
+    BRAC_USERSTATE_MIC = 2,           // int: 1 while the user's microphone is open
     BRAC_USERSTATE_SPEAKLEVEL = 3,    // double: the speaking level in percent
 };
 

@@ -31,6 +31,12 @@ plat::LRESULT FrameworkStandIn::WindowProc(plat::UINT msg, plat::WPARAM wparam, 
     return GUI::WindowProc(msg, wparam, lparam);
 }
 
+int FrameworkStandIn::OnEvent(GUI* sender, int code, plat::WPARAM wparam, plat::LPARAM lparam)
+{
+    events.push_back(Event{sender, code, wparam, lparam});
+    return 0;
+}
+
 std::vector<uint8_t> SolidFrame(int w, int h, int bits, uint32_t rgb)
 {
     const size_t pitch = MediaPeer::RowBytes(w, bits);
@@ -177,7 +183,15 @@ double MediaFixture::LevelOf(int user)
     return client ? client->GetSpeakLevel(user) : 0;
 }
 
-bool MediaFixture::Marker(MediaPeer& peer, int16_t peak)
+bool MediaFixture::WaitForRelay(MediaPeer& peer)
+{
+    if (!WaitForSlot(peer.Id())) return false;
+    for (int16_t peak = 30000; peak < 30100; ++peak)
+        if (Marker(peer, peak, 100)) return true;
+    return false;
+}
+
+bool MediaFixture::Marker(MediaPeer& peer, int16_t peak, int ms)
 {
     std::vector<int16_t> samples(160, 0);
     samples[7] = peak;
@@ -187,7 +201,7 @@ bool MediaFixture::Marker(MediaPeer& peer, int16_t peak)
     return PumpUntil([&] {
         const double level = LevelOf(peer.Id());
         return level > want - 0.01 && level < want + 0.01;
-    });
+    }, ms);
 }
 
 } // namespace mediatest

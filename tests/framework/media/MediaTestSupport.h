@@ -37,7 +37,16 @@ struct Posted {
 class FrameworkStandIn : public GUI {
 public:
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wparam, plat::LPARAM lparam) override;
+    // Events of its children (the video panels' 4125 and 4126).
+    int OnEvent(GUI* sender, int code, plat::WPARAM wparam, plat::LPARAM lparam) override;
 
+    struct Event {
+        GUI* sender;
+        int code;
+        plat::WPARAM wparam;
+        plat::LPARAM lparam;
+    };
+    std::vector<Event> events;
     std::vector<Posted> posted;
     // The framework's steps: log in on a successful connect, enter the
     // room and choose the devices on a successful login, move to the next
@@ -73,6 +82,11 @@ protected:
     std::unique_ptr<MediaPeer> JoinPeer(const std::string& name);
     // Waits until the client has a slot for user (its 1229 or 1231 seen).
     bool WaitForSlot(int user);
+    // Waits for the peer's slot and until the server relays the peer's
+    // frames and audio to the client: the client asks for them when it
+    // makes the slot, and the server takes that request on a thread of its
+    // own, so what the peer sends before it is not relayed.
+    bool WaitForRelay(MediaPeer& peer);
     // The SDK's own options, as the tests set them.
     void SetSdkText(int option, const std::string& text);
     void SetSdkInt(int option, int value);
@@ -86,7 +100,7 @@ protected:
     // Sends an audio block at that peak (0 to 32767) from the peer, and
     // waits until the client's SDK measured it: everything the peer sent
     // before has been handled by then.
-    bool Marker(MediaPeer& peer, int16_t peak);
+    bool Marker(MediaPeer& peer, int16_t peak, int ms = 10000);
 
     coretest::LogCapture log;
     coretest::TempDir dir;

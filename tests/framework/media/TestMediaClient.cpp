@@ -248,6 +248,7 @@ TEST_F(MediaClientTest, online_users_other_than_oneself_get_their_video_requeste
     EXPECT_TRUE(log.Contains("请求打开" + std::to_string(a->Id()) + "的视频和音频"));
     EXPECT_TRUE(log.Contains("请求打开" + std::to_string(b->Id()) + "的视频和音频"));
     // Their cameras were asked for: a's frame arrives.
+    ASSERT_TRUE(WaitForRelay(*a));
     ASSERT_TRUE(SendSolid(*a, 160, 120, 24, 0x102030));
     ASSERT_TRUE(PumpUntil([&] { return FirstFrames(a->Id()) == 1; }));
     EXPECT_EQ(FirstFrames(b->Id()), 0);
@@ -296,7 +297,7 @@ TEST_F(MediaClientTest, the_first_frame_posts_3030_once_and_lands_flipped_and_op
 {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     auto a = JoinPeer("a");
-    ASSERT_TRUE(WaitForSlot(a->Id()));
+    ASSERT_TRUE(WaitForRelay(*a));
     for (uint8_t tag : {1, 2, 3}) {
         const std::vector<uint8_t> frame = RowTaggedFrame(tag);
         ASSERT_TRUE(a->SendVideo(MediaPeer::Header24(160, 120), frame.data(), frame.size()));
@@ -328,7 +329,7 @@ TEST_F(MediaClientTest, other_sizes_are_scaled_at_most_every_100_ms_and_160_by_1
 {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     auto a = JoinPeer("a");
-    ASSERT_TRUE(WaitForSlot(a->Id()));
+    ASSERT_TRUE(WaitForRelay(*a));
     plat::UseTestClock(5000000);
     ASSERT_TRUE(SendSolid(*a, 320, 240, 24, 0xFF0000));
     ASSERT_TRUE(PumpUntil([&] { return TexturePixel(a->Id(), 5, 5) == 0xFFFF0000u; }));
@@ -353,7 +354,7 @@ TEST_F(MediaClientTest, scaled_frames_keep_their_colour_and_their_orientation)
 {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     auto a = JoinPeer("a");
-    ASSERT_TRUE(WaitForSlot(a->Id()));
+    ASSERT_TRUE(WaitForRelay(*a));
     plat::UseTestClock(7000000);
     // A solid 320 x 240 frame: every pixel of the texture in its colour.
     ASSERT_TRUE(SendSolid(*a, 320, 240, 24, 0x3CC80A));
@@ -375,7 +376,7 @@ TEST_F(MediaClientTest, frames_whose_header_and_length_disagree_are_dropped_unre
 {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     auto a = JoinPeer("a");
-    ASSERT_TRUE(WaitForSlot(a->Id()));
+    ASSERT_TRUE(WaitForRelay(*a));
     struct Case {
         const char* name;
         BracBitmapHeader header;
@@ -473,7 +474,7 @@ TEST_F(MediaClientTest, a_snapshot_is_written_into_the_snapshot_folder_and_its_p
     EXPECT_EQ(static_cast<uint8_t>(bytes[1]), 0xD8);
     // A user without video has nothing to take.
     auto a = JoinPeer("a");
-    ASSERT_TRUE(WaitForSlot(a->Id()));
+    ASSERT_TRUE(WaitForRelay(*a));
     EXPECT_EQ(GetMediaClient()->SnapShot(a->Id()), BRAC_ERROR_NO_FRAME);
 }
 

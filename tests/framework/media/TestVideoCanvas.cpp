@@ -139,7 +139,7 @@ TEST_F(VideoCanvasTest, the_caption_names_a_known_user_by_the_bytes_of_the_id_an
 {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     auto a = JoinPeer("a");
-    ASSERT_TRUE(WaitForSlot(a->Id()));
+    ASSERT_TRUE(WaitForRelay(*a));
     Frame(a->Id(), 0x101010);
     uiVideoCanvas* canvas = Canvas();
     ASSERT_NE(canvas->ShowUser(a->Id()), 0);
