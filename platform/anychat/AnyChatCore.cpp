@@ -158,7 +158,7 @@ struct Core {
     uint32_t deviceGeneration = 0;
     double ownLevel = 0;
     int64_t ownLevelTick = 0;
-    int sdlUsers = 0;
+    bool sdlReady = false;
 
     // Snapshots.
     std::thread snapshotter;
@@ -662,21 +662,22 @@ void StopCamera()
 
 // [SECTION] Audio
 
-// SDL's audio part, started on first use and ended with the last user.
+// SDL's audio part, started on first use and ended by BRAC_Release (or
+// the unloading), so that SDL keeps one device list for the whole session.
 bool UseSdlAudio()
 {
     Core& c = C();
     std::lock_guard lock(c.mutex);
-    if (c.sdlUsers == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    ++c.sdlUsers;
-    return true;
+    if (!c.sdlReady && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) c.sdlReady = true;
+    return c.sdlReady;
 }
 
-void DropSdlAudio()
+void EndSdlAudio()
 {
     Core& c = C();
     std::lock_guard lock(c.mutex);
-    if (c.sdlUsers > 0 && --c.sdlUsers == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (c.sdlReady) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    c.sdlReady = false;
 }
 
 // The capture devices: SDL's as the program names them, with SDL's own name
@@ -706,7 +707,6 @@ std::vector<Device> ListDevices()
             const char* name = SDL_GetAudioDeviceName(i, 1);
             if (name) sdl.push_back({ToGbk(name), name});
         }
-        DropSdlAudio();
     }
     std::vector<Device> out;
     if (configured.empty()) {
@@ -730,7 +730,6 @@ public:
     explicit AudioSource(const Device& device) : m_device(device)
     {
         if (m_device.sdlName.empty() || !UseSdlAudio()) return;
-        m_sdl = true;
         SDL_AudioSpec want{}, have{};
         want.freq = kSampleRate;
         want.format = AUDIO_S16SYS;
@@ -742,7 +741,6 @@ public:
     ~AudioSource()
     {
         if (m_handle != 0) SDL_CloseAudioDevice(m_handle);
-        if (m_sdl) DropSdlAudio();
     }
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;
@@ -767,7 +765,6 @@ public:
 
 private:
     Device m_device;
-    bool m_sdl = false;
     SDL_AudioDeviceID m_handle = 0;
     uint64_t m_phase = 0;
 };
@@ -932,6 +929,7 @@ void ReleaseAll()
     StopCamera();
     StopAudio();
     StopSnapshots();
+    EndSdlAudio();
     std::lock_guard lock(c.mutex);
     c.initialised = false;
     c.window = nullptr;

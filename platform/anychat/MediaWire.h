@@ -185,7 +185,7 @@ inline bool NextMessage(const std::vector<uint8_t>& in, size_t* offset, uint16_t
                         size_t* bodySize, bool* bad)
 {
     *bad = false;
-    if (in.size() - *offset < 6) return false;
+    if (in.size() - *offset < 4) return false;
     uint32_t n;
     std::memcpy(&n, in.data() + *offset, 4);
     if (n < 2 || n > kMaxMessage) {

@@ -98,6 +98,20 @@ bool MediaPeer::SendAudio(const BracWaveFormat& format, const void* samples, siz
     return SendBytes(w.Done());
 }
 
+bool MediaPeer::SendRaw(const Bytes& bytes) { return SendBytes(bytes); }
+
+bool MediaPeer::WaitClosed(int ms)
+{
+    uint8_t chunk[4096];
+    const plat::DWORD start = plat::GetTickCount();
+    while (m_socket >= 0) {
+        const int left = ms - static_cast<int>(plat::GetTickCount() - start);
+        if (left <= 0) return false;
+        if (plat::TcpReceive(m_socket, chunk, sizeof chunk, left) == 0) return true;
+    }
+    return true;
+}
+
 bool MediaPeer::ReadOne(int ms)
 {
     while (true) {

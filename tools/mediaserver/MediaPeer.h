@@ -40,7 +40,11 @@ public:
     bool Listen(int32_t user, bool on);
     bool SendVideo(const BracBitmapHeader& header, const void* pixels, size_t size);
     bool SendAudio(const BracWaveFormat& format, const void* samples, size_t size);
+    // Bytes as they are, framed or not.
+    bool SendRaw(const Bytes& bytes);
 
+    // Whether the server has closed the connection (waits up to ms).
+    bool WaitClosed(int ms = kTimeoutMs);
     // The next message of that type within ms (others before it are kept).
     bool WaitFor(uint16_t type, Message* out, int ms = kTimeoutMs);
     // Reads and forgets whatever has arrived, so a peer that only sends

@@ -173,10 +173,13 @@ void MediaServer::Handle(const ClientPtr& client, uint16_t type, const uint8_t* 
     }
     case mediawire::ENTER: {
         const int32_t room = r.I32();
+        if (r.Failed()) return;
         int32_t error = 0;
         {
             plat::ScopedCriticalSection hold(m_lock);
-            if (client->id == 0) {
+            if (room == 0) {
+                error = BRAC_ERROR_ARGUMENT; // 0 stands for no room
+            } else if (client->id == 0) {
                 error = BRAC_ERROR_NOT_LOGGED_IN;
             } else if (m_options.roomCapacity > 0) {
                 const auto members = std::count_if(m_clients.begin(), m_clients.end(), [&](const ClientPtr& c) {
