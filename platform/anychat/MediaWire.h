@@ -65,9 +65,9 @@ public:
         m_bytes.push_back(v);
         return *this;
     }
-    Writer& U16(uint16_t v) { return Raw(&v, 2); }
-    Writer& U32(uint32_t v) { return Raw(&v, 4); }
-    Writer& I32(int32_t v) { return Raw(&v, 4); }
+    Writer& U16(uint16_t v) { return Le(v, 2); }
+    Writer& U32(uint32_t v) { return Le(v, 4); }
+    Writer& I32(int32_t v) { return Le(static_cast<uint32_t>(v), 4); }
     Writer& Text(const std::string& s)
     {
         const uint16_t n = static_cast<uint16_t>(s.size() > 0xFFFF ? 0xFFFF : s.size());
@@ -86,19 +86,26 @@ public:
     }
     Writer& Raw(const void* p, size_t n)
     {
-        const auto* b = static_cast<const uint8_t*>(p);
-        m_bytes.insert(m_bytes.end(), b, b + n);
+        const size_t at = m_bytes.size();
+        m_bytes.resize(at + n);
+        if (n) std::memcpy(m_bytes.data() + at, p, n);
         return *this;
     }
     // The message with its length in front.
     const std::vector<uint8_t>& Done()
     {
         const uint32_t n = static_cast<uint32_t>(m_bytes.size() - 4);
-        std::memcpy(m_bytes.data(), &n, 4);
+        for (int i = 0; i < 4; ++i) m_bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
         return m_bytes;
     }
 
 private:
+    Writer& Le(uint32_t v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i) m_bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+
     std::vector<uint8_t> m_bytes;
 };
 
