@@ -21,6 +21,7 @@
 #include "framework/media/uiVideoPanel.h"
 #include "framework/shell/VideoPlacement.h"
 #include "platform/Files.h"
+#include "platform/Modules.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/XServer.h"
@@ -71,7 +72,11 @@ TEST(VideoPanelsRealWindow, two_users_panels_show_the_moving_test_pattern_throug
     plat::sdl::SdlBackend* backend = plat::testing::InstallSdlBackend();
     ASSERT_NE(backend, nullptr);
     ResetMediaAudioCheck();
-    const std::string program = GetModuleDirectory(nullptr);
+    char path[MAX_PATH_CHARS] = {};
+    ASSERT_GT(plat::GetModuleFileNameA(nullptr, path, sizeof path), 0u);
+    std::string program = path;
+    program.erase(program.rfind('\\') + 1); // the program's directory, backslash kept
+
     ASSERT_EQ(SetResourceDirectory(program.c_str()), 1);
     ASSERT_TRUE(LoadKit()) << "the kit's Framework.Dat beside the program";
     IIniFile* ini = CreateIniFile();
