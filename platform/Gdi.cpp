@@ -86,6 +86,16 @@ GdiObject* NewObject(int type)
     return o;
 }
 
+// A zero-filled bitmap, rows top first; the GDI lock is held.
+GdiObject* NewBitmap(int width, int height)
+{
+    GdiObject* o = NewObject(OBJ_BITMAP);
+    o->width = width;
+    o->height = height;
+    o->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return o;
+}
+
 LOGFONTA DefaultLogFont()
 {
     LOGFONTA lf{};
@@ -395,11 +405,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
     std::lock_guard guard(g_gdiLock);
     if (hdc && !LiveDc(hdc))
         return nullptr;
-    GdiObject* o = NewObject(OBJ_BITMAP);
-    o->width = width;
-    o->height = height;
-    o->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    return o;
+    return NewBitmap(width, height);
 }
 
 HANDLE LoadImageA(HINSTANCE, const char* name, UINT type, int cx, int cy, UINT flags)
@@ -490,10 +496,7 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     std::lock_guard guard(g_gdiLock);
     if (hdc && !LiveDc(hdc))
         return nullptr;
-    GdiObject* o = NewObject(OBJ_BITMAP);
-    o->width = width;
-    o->height = height;
-    o->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    GdiObject* o = NewBitmap(width, height);
     if (!fill)
         return o;
     // The source's own size decides what it holds; the part that falls

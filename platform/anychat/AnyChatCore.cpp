@@ -1260,10 +1260,16 @@ BRAC_EXPORT int32_t BRAC_SelectAudioCapture(const char* name)
     return BRAC_OK;
 }
 
-BRAC_EXPORT int32_t BRAC_UserCameraControl(int32_t user, int32_t open)
+namespace {
+
+// The camera (video) or the microphone (audio) of a user: for oneself the
+// device starts or stops and the room hears of it; for another user the
+// server is asked to send or stop sending that user's stream.
+int32_t ControlUser(int32_t user, int32_t open, bool video)
 {
     Core& c = C();
     bool start = false, stop = false, own = false;
+    int32_t ownId = -1;
     {
         std::lock_guard lock(c.mutex);
         if (!c.initialised) return BRAC_ERROR_NOT_INITIALISED;
@@ -1271,75 +1277,40 @@ BRAC_EXPORT int32_t BRAC_UserCameraControl(int32_t user, int32_t open)
         if (!own) {
             auto it = c.peers.find(user);
             if (it == c.peers.end()) return BRAC_ERROR_NO_USER;
-            it->second.watching = open != 0;
+            (video ? it->second.watching : it->second.listening) = open != 0;
         } else {
-            start = open && !c.cameraOn;
-            stop = !open && c.cameraOn;
-            c.cameraOn = open != 0;
+            bool& on = video ? c.cameraOn : c.micOn;
+            start = open && !on;
+            stop = !open && on;
+            on = open != 0;
+            if (stop && !video) c.ownLevel = 0;
+            ownId = c.ownId;
         }
     }
     if (!own) {
-        mediawire::Writer m(mediawire::WATCH);
+        mediawire::Writer m(video ? mediawire::WATCH : mediawire::LISTEN);
         m.I32(user).U8(open ? 1 : 0);
         SendWhenLinked(m);
         return BRAC_OK;
     }
-    if (stop) StopCamera();
-    if (start) c.camera = std::thread(CameraMain);
+    if (stop) video ? StopCamera() : StopAudio();
+    if (start) (video ? c.camera : c.audio) = std::thread(video ? CameraMain : AudioMain);
     if (start || stop) {
-        int32_t ownId;
-        {
-            std::lock_guard lock(c.mutex);
-            ownId = c.ownId;
-        }
-        mediawire::Writer m(mediawire::CAMERA);
-        m.U8(open ? 2 : 1);
+        // A camera is 2 open, 1 present but closed; a microphone 1 or 0.
+        const uint8_t state = video ? (open ? 2 : 1) : (open ? 1 : 0);
+        mediawire::Writer m(video ? mediawire::CAMERA : mediawire::MIC);
+        m.U8(state);
         SendWhenLinked(m);
-        Post(BRAC_WM_CAMERASTATE, static_cast<uintptr_t>(ownId), open ? 2 : 1);
+        Post(video ? BRAC_WM_CAMERASTATE : BRAC_WM_MICSTATE, static_cast<uintptr_t>(ownId), state);
     }
     return BRAC_OK;
 }
 
-BRAC_EXPORT int32_t BRAC_UserSpeakControl(int32_t user, int32_t open)
-{
-    Core& c = C();
-    bool start = false, stop = false, own = false;
-    {
-        std::lock_guard lock(c.mutex);
-        if (!c.initialised) return BRAC_ERROR_NOT_INITIALISED;
-        own = IsOwn(c, user);
-        if (!own) {
-            auto it = c.peers.find(user);
-            if (it == c.peers.end()) return BRAC_ERROR_NO_USER;
-            it->second.listening = open != 0;
-        } else {
-            start = open && !c.micOn;
-            stop = !open && c.micOn;
-            c.micOn = open != 0;
-        }
-    }
-    if (!own) {
-        mediawire::Writer m(mediawire::LISTEN);
-        m.I32(user).U8(open ? 1 : 0);
-        SendWhenLinked(m);
-        return BRAC_OK;
-    }
-    if (stop) StopAudio();
-    if (start) c.audio = std::thread(AudioMain);
-    if (start || stop) {
-        int32_t ownId;
-        {
-            std::lock_guard lock(c.mutex);
-            ownId = c.ownId;
-            if (stop) c.ownLevel = 0;
-        }
-        mediawire::Writer m(mediawire::MIC);
-        m.U8(open ? 1 : 0);
-        SendWhenLinked(m);
-        Post(BRAC_WM_MICSTATE, static_cast<uintptr_t>(ownId), open ? 1 : 0);
-    }
-    return BRAC_OK;
-}
+} // namespace
+
+BRAC_EXPORT int32_t BRAC_UserCameraControl(int32_t user, int32_t open) { return ControlUser(user, open, true); }
+
+BRAC_EXPORT int32_t BRAC_UserSpeakControl(int32_t user, int32_t open) { return ControlUser(user, open, false); }
 
 BRAC_EXPORT int32_t BRAC_SnapShot(int32_t user, uint32_t, uint32_t)
 {

@@ -51,15 +51,7 @@ protected:
     void SetUp() override
     {
         MediaFixture::SetUp();
-        animations = std::make_unique<ctltest::Animations>();
-        animations->Add("Video.VideoBack", {{20, 10}, {20, 10}, {20, 10}});
-        for (const char* b : {"Video.VideoButtonPhoto", "Video.VideoButtonZoom", "Video.VideoButtonClose",
-                              "Video.VideoButtonOpen", "Video.VideoButtonProp", "Video.AudioButtonClose",
-                              "Video.AudioButtonOpen"})
-            animations->Add(b, {{20, 16}, {20, 16}, {20, 16}, {20, 16}});
-        animations->Add("Video.VoicePanel", {{50, 6}});
-        animations->Add("Video.VoicePanelBack", {{52, 8}});
-        animations->Add("Video.VideoLogo", {{30, 30}, {24, 24}, {12, 12}});
+        AddResources({{30, 30}, {24, 24}, {12, 12}});
         if (!GetMediaClient()) {
             ASSERT_EQ(CreateMediaWindow(hwnd), 1);
         }
@@ -70,6 +62,20 @@ protected:
         MediaFixture::TearDown();
     }
 
+    // The panels' resources, the logo with these frames (anew each call).
+    void AddResources(const std::vector<ctltest::FrameSize>& logo)
+    {
+        animations.reset();
+        animations = std::make_unique<ctltest::Animations>();
+        animations->Add("Video.VideoBack", {{20, 10}, {20, 10}, {20, 10}});
+        for (const char* b : {"Video.VideoButtonPhoto", "Video.VideoButtonZoom", "Video.VideoButtonClose",
+                              "Video.VideoButtonOpen", "Video.VideoButtonProp", "Video.AudioButtonClose",
+                              "Video.AudioButtonOpen"})
+            animations->Add(b, {{20, 16}, {20, 16}, {20, 16}, {20, 16}});
+        animations->Add("Video.VoicePanel", {{50, 6}});
+        animations->Add("Video.VoicePanelBack", {{52, 8}});
+        animations->Add("Video.VideoLogo", logo);
+    }
     // A panel built with the layout as the Framework builds it.
     uiVideoPanel* Panel(const VideoLayout& layout = VideoLayout(), uint32_t account = 1001, uint32_t area = 7)
     {
@@ -177,16 +183,7 @@ TEST_F(VideoPanelTest, size_modes_give_their_sizes_and_logo_frames)
 
 TEST_F(VideoPanelTest, a_logo_of_one_frame_keeps_it_in_every_mode)
 {
-    animations.reset();
-    animations = std::make_unique<ctltest::Animations>();
-    animations->Add("Video.VideoBack", {{20, 10}, {20, 10}, {20, 10}});
-    for (const char* b : {"Video.VideoButtonPhoto", "Video.VideoButtonZoom", "Video.VideoButtonClose",
-                          "Video.VideoButtonOpen", "Video.VideoButtonProp", "Video.AudioButtonClose",
-                          "Video.AudioButtonOpen"})
-        animations->Add(b, {{20, 16}, {20, 16}, {20, 16}, {20, 16}});
-    animations->Add("Video.VoicePanel", {{50, 6}});
-    animations->Add("Video.VoicePanelBack", {{52, 8}});
-    animations->Add("Video.VideoLogo", {{30, 30}});
+    AddResources({{30, 30}});
     uiVideoPanel* panel = Panel();
     panel->SetSizeMode(3);
     EXPECT_EQ(panel->GetLogo()->GetPlayer()->GetIndex(), 0);
