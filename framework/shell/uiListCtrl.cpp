@@ -49,7 +49,7 @@ int uiListCtrl::AddColumn(const ListColumnDesc& desc)
         if (!AppendChild(header, 0, 0)) return -1;
     } else {
         auto plain = std::make_unique<GUI>();
-        plain->Create("LISTHEADITEM", m_nDefaultWidth, 18, nullptr, 0);
+        if (!plain->Create("LISTHEADITEM", m_nDefaultWidth, 18, nullptr, 0)) return -1;
         header = AdoptChild(this, std::move(plain), 0, 0);
         if (!header) return -1;
     }

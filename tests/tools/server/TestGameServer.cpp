@@ -5,6 +5,7 @@
 // plays, and the computers playing alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -115,8 +116,14 @@ TEST_F(ServerFixture, a_client_logs_in_sits_with_three_computers_and_plays_whole
     EXPECT_EQ(deals[0].kind, 2);
     EXPECT_EQ(deals[0].count, 27);
     EXPECT_GE(c.All<GameResultMsg>().size(), 2u);
-    // Every own ready was told back to everybody with the state "ready".
-    EXPECT_GE(c.Framework<fwmsg::UserValue>(fwmsg::kUserReady).size(), 8u);
+    // Every own ready was told back to everybody with the state "ready", and
+    // from the second game on the client saw all four seats get ready. (The
+    // computers may be ready for the first game before the client is in.)
+    const std::vector<fwmsg::UserValue> readies = c.Framework<fwmsg::UserValue>(fwmsg::kUserReady);
+    const auto own = std::count_if(readies.begin(), readies.end(),
+                                   [](const fwmsg::UserValue& v) { return v.accountNumber == 1234; });
+    EXPECT_GE(own, 2);
+    EXPECT_GE(readies.size(), 5u);
     // Nothing the client played was refused.
     EXPECT_TRUE(c.All<NoticeTextMsg>().size() == 1) << "only the welcome notice";
 }
