@@ -570,3 +570,25 @@ TEST_F(MediaClientTest, a_second_client_while_frames_flow_and_users_come_and_go_
     streamB.join();
     churn.join();
 }
+
+TEST_F(MediaClientTest, a_client_shut_down_while_its_window_holds_the_render_lock_waits_for_no_frame)
+{
+    // The window's teardown holds the render lock while it deletes the tree,
+    // and with it the framework that shuts the client down; a frame waiting
+    // for that lock must give up, or the SDK's release would wait for it.
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    auto a = JoinPeer("a");
+    ASSERT_TRUE(WaitForRelay(*a));
+    const std::vector<uint8_t> frame = SolidFrame(160, 120, 24, 0x123456);
+    ASSERT_TRUE(a->SendVideo(MediaPeer::Header24(160, 120), frame.data(), frame.size()));
+    ASSERT_TRUE(PumpUntil([&] { return TexturePixel(a->Id(), 1, 1) == 0xFF123456u; }));
+    {
+        plat::ScopedCriticalSection drawing(kernel->GetRenderLock());
+        // Frames keep coming; the next one waits for the lock, holding the
+        // client's own.
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(a->SendVideo(MediaPeer::Header24(160, 120), frame.data(), frame.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        DestroyMediaWindow();
+    }
+    EXPECT_EQ(GetMediaClient(), nullptr);
+}
