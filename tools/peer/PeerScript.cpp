@@ -4,7 +4,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "tools/peer/FrameworkMessages.h"
+#include "tools/peer/FrameworkStep.h"
 #include "tools/peer/ScriptedPeer.h"
 
 namespace {
@@ -90,6 +93,17 @@ bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log)
         else if (op == "game")
             ok = numberIn(kMaxCommand) && hexIn(b) &&
                  peer.Send(11200, ScriptedPeer::GameToClient(command(), bytes));
+        else if (op == "framework")
+        {
+            std::istringstream all(line);
+            std::vector<std::string> fields;
+            std::string word;
+            all >> word; // the step's name
+            while (all >> word)
+                fields.push_back(word);
+            uint16_t id = 0;
+            ok = BuildFrameworkStep(fields, id, bytes, why) && peer.Send(11200, fwmsg::Carry(id, bytes));
+        }
         else if (op == "raw")
             ok = ParseHex(a, bytes) && peer.SendRaw(bytes);
         else if (op == "key")

@@ -5,6 +5,8 @@
 //   expect CMD [PAYLOADHEX]     the next frame's command (and payload)
 //   send CMD [PAYLOADHEX]       one enciphered frame
 //   game SUBID DATAHEX          command 11200 carrying a game message
+//   framework ID FIELDS...      command 11200 carrying framework message ID
+//                               written from its fields (FrameworkStep.h)
 //   raw HEX                     bytes as they are
 //   key HEX | key default       the cipher key from now on
 //   silence MS                  nothing may arrive for MS milliseconds

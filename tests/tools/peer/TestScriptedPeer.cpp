@@ -3,11 +3,16 @@
 // client over loopback TCP, and its script interpreter's refusals.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "framework/net/CommandRecords.h"
 #include "framework/net/NetTestHarness.h"
+#include "tools/peer/FrameworkMessages.h"
+#include "tools/peer/FrameworkStep.h"
 #include "tools/peer/PeerScript.h"
 #include "tools/peer/ScriptedPeer.h"
 
@@ -144,6 +149,24 @@ TEST_F(PeerWithClient, what_the_peer_sends_reaches_the_client_deciphered)
     EXPECT_STREQ(conn->chats[0].text, "hello");
 }
 
+TEST_F(PeerWithClient, a_framework_step_reaches_the_client_inside_command_11200)
+{
+    std::istringstream script("framework 9 7 1001 7 9\nframework 10\nframework 4 7 4294967295 nick 5 2 1\n");
+    std::ostringstream log;
+    ASSERT_TRUE(RunPeerScript(peer, script, log)) << log.str();
+    ASSERT_TRUE(pump.Until([&] { return conn->games.size() == 3; }));
+    EXPECT_EQ(conn->games[0].id, 9);
+    EXPECT_EQ(conn->games[0].data, Hex("07000000e903000007000000" "09000000"));
+    EXPECT_EQ(conn->games[1].id, 10);
+    EXPECT_TRUE(conn->games[1].data.empty());
+    EXPECT_EQ(conn->games[2].id, 4);
+    ASSERT_EQ(conn->games[2].data.size(), 322u);
+    EXPECT_EQ(Bytes(conn->games[2].data.begin() + 4, conn->games[2].data.begin() + 12), Hex("ffffffff6e69636b"));
+    EXPECT_EQ(conn->games[2].data[136], '1');
+    EXPECT_EQ(conn->games[2].data[227], 5);
+    EXPECT_EQ(conn->games[2].data[229], 2);
+}
+
 TEST_F(PeerWithClient, wait_closed_sees_the_client_end_and_keeps_what_came_before)
 {
     ASSERT_GT(conn->SendLeave(), 0);
@@ -190,6 +213,94 @@ TEST(PeerScript, steps_that_need_no_client_pass_and_blank_and_comment_lines_are_
     std::ostringstream log;
     EXPECT_TRUE(RunPeerScript(peer, script, log)) << log.str();
     EXPECT_TRUE(log.str().empty());
+}
+
+// [SECTION] The framework step
+
+struct StepCase {
+    const char* name;
+    const char* words;
+    uint16_t id;
+    Bytes data;
+};
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    std::string w;
+    while (in >> w)
+        out.push_back(w);
+    return out;
+}
+
+TEST(FrameworkStep, each_message_is_written_from_its_fields_by_the_servers_writers)
+{
+    fwmsg::RoomInfo room{1, -2, 3, 200, -5};
+    fwmsg::StateRecord state{7, 1001, 3};
+    fwmsg::UserValue leave{7, 1001, -1};
+    fwmsg::PairNotice notice{1, 2, 3, 4, 5, 6};
+    fwmsg::MediaServer media{};
+    std::strcpy(media.address, "10.0.0.1");
+    media.port = 8906;
+    std::strcpy(media.user, "u");
+    std::strcpy(media.password, "p");
+    media.room = 12;
+    fwmsg::Columns columns{};
+    columns.count = 200;
+    columns.ids[0] = 3;
+    columns.widths[0] = 80;
+    columns.ids[1] = 1;
+    columns.widths[1] = 60;
+    const StepCase cases[] = {
+        {"notice", "1 4294901760 Title text in words", 1, fwmsg::SystemNotice(0xFFFF0000u, "Title", "text in words")},
+        {"room", "2 1 -2 3 200 -5", 2, fwmsg::Encode(room)},
+        {"columns", "3 200 3 80 1 60", 3, fwmsg::Encode(columns)},
+        {"state", "5 7 1001 3", 5, fwmsg::Encode(state)},
+        {"leave", "7 7 1001 -1", 7, fwmsg::Encode(leave)},
+        {"flag off", "11", 11, {}},
+        {"notice 13", "13 1 2 3 4 5 6", 13, fwmsg::Encode(notice)},
+        {"media", "15 10.0.0.1 8906 u p 12", 15, fwmsg::Encode(media)},
+        {"other id", "14 0102", 14, Hex("0102")},
+        {"other id without data", "600", 600, {}},
+    };
+    for (const StepCase& c : cases) {
+        uint16_t id = 0;
+        Bytes data;
+        std::string why;
+        ASSERT_TRUE(BuildFrameworkStep(Words(c.words), id, data, why)) << c.name << ": " << why;
+        EXPECT_EQ(id, c.id) << c.name;
+        EXPECT_EQ(data, c.data) << c.name;
+    }
+}
+
+TEST(FrameworkStep, a_missing_or_bad_field_is_refused_with_its_reason)
+{
+    struct Case {
+        const char* name;
+        const char* words;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no id", "", "a field is missing"},
+        {"game id", "1024", "'1024' is not a number from 1 to 1023"},
+        {"missing value", "7 7 1001", "a field is missing"},
+        {"too many", "10 1", "'1' is one field too many"},
+        {"value beyond 32 bits", "8 7 1001 4294967296", "'4294967296' is not a number from -2147483648 to 4294967295"},
+        {"mode beyond 16 bits", "2 0 0 0 70000 0", "'70000' is not a number from -32768 to 65535"},
+        {"count beyond a byte", "3 256", "'256' is not a number from 0 to 255"},
+        {"not a number", "5 seven 1 1", "'seven' is not a number from -2147483648 to 4294967295"},
+        {"long nickname", "4 1 2 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 0 0",
+         "'nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn' is longer than 128 bytes"},
+        {"other id, odd hex", "14 123", "'123' is not hex"},
+    };
+    for (const Case& c : cases) {
+        uint16_t id = 0;
+        Bytes data;
+        std::string why;
+        EXPECT_FALSE(BuildFrameworkStep(Words(c.words), id, data, why)) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
 }
 
 } // namespace
