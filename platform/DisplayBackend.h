@@ -55,6 +55,11 @@ public:
     // The client area moved or changed size (screen coordinates).
     virtual void WindowMoved(HWND hwnd, const RECT& client) = 0;
     virtual void WindowTitleChanged(HWND hwnd, const std::string& title) = 0;
+    // WS_EX_TOPMOST was set or cleared (SetWindowPos with HWND_TOPMOST or
+    // HWND_NOTOPMOST): the window stays above the others, or no longer.
+    virtual void WindowTopMostChanged(HWND hwnd, bool topMost) = 0;
+    // FlashWindow asked the window to draw the user's attention once.
+    virtual void WindowFlashed(HWND hwnd) = 0;
 
     // Pixels were copied into a top-level window's surface (a present).
     // pixels is the whole client surface, 0x00RRGGBB, rows top first, pitch

@@ -1226,7 +1226,7 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
         wp = WINDOWPOS{hwnd, insertAfter, x, y, std::max(0, cx), std::max(0, cy), flags};
     }
     SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    bool shown = false, hidden = false, moved = false, sized = false;
+    bool shown = false, hidden = false, moved = false, sized = false, topMostChanged = false, topMost = false;
     {
         std::lock_guard guard(WS().lock);
         Win* w = FindWinLocked(hwnd);
@@ -1251,6 +1251,16 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
         if ((wp.flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE)) {
             w->style &= ~WS_VISIBLE;
             hidden = true;
+        }
+        if (!(wp.flags & SWP_NOZORDER) && !w->parent &&
+            (wp.hwndInsertAfter == HWND_TOPMOST || wp.hwndInsertAfter == HWND_NOTOPMOST)) {
+            // Only these two insert-after values set or clear the top-most
+            // state of a top-level window.
+            const DWORD exStyle = wp.hwndInsertAfter == HWND_TOPMOST ? (w->exStyle | WS_EX_TOPMOST)
+                                                                     : (w->exStyle & ~WS_EX_TOPMOST);
+            topMostChanged = exStyle != w->exStyle;
+            topMost = (exStyle & WS_EX_TOPMOST) != 0;
+            w->exStyle = exStyle;
         }
         if (!(wp.flags & SWP_NOZORDER)) {
             auto& list = w->parent ? FindWinLocked(w->parent)->children : WS().topLevel;
@@ -1292,6 +1302,8 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
         TellMoved(hwnd);
     if (shown || hidden)
         TellShown(hwnd);
+    if (topMostChanged)
+        Backend().WindowTopMostChanged(hwnd, topMost);
     // Without SWP_NOACTIVATE a visible top-level window is activated too.
     if (!(flags & SWP_NOACTIVATE) && !GetParent(hwnd) && IsWindowVisible(hwnd) && !IsIconic(hwnd))
         SetActiveWindow(hwnd);
@@ -1682,6 +1694,17 @@ BOOL SetForegroundWindow(HWND hwnd)
         return 0;
     SetActiveWindow(hwnd);
     return 1;
+}
+
+BOOL FlashWindow(HWND hwnd, BOOL invert)
+{
+    if (!IsWindow(hwnd))
+        return 0;
+    HWND root = GetAncestorRoot(hwnd);
+    const BOOL wasActive = root == GetActiveWindow();
+    if (invert)
+        Backend().WindowFlashed(root);
+    return wasActive;
 }
 
 HWND SetFocus(HWND hwnd)

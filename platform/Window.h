@@ -108,6 +108,9 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 // Answers whether the window was visible before.
 BOOL ShowWindow(HWND hwnd, int cmd);
 // Without SWP_NOACTIVATE a visible top-level window is also activated.
+// Unless SWP_NOZORDER, insertAfter HWND_TOPMOST sets WS_EX_TOPMOST of a
+// top-level window and HWND_NOTOPMOST clears it (a change is told to the
+// backend); other values keep it.
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 // Window rectangle in screen coordinates; client rectangle {0, 0, w, h}.
@@ -201,6 +204,11 @@ HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
+// invert non-zero: the window's top-level window draws the user's
+// attention once (the backend flashes it); 0 changes nothing. Answers
+// whether that window was the active one before the call (0 also for a
+// handle that is not a window).
+BOOL FlashWindow(HWND hwnd, BOOL invert);
 // While a window holds the capture, mouse input goes to it wherever the
 // cursor is. Answers the old holder.
 HWND SetCapture(HWND hwnd);

@@ -10,6 +10,7 @@ void HeadlessBackend::WindowCreated(const BackendWindowInfo& info)
     w = WindowRecord{};
     w.title = info.title;
     w.client = info.client;
+    w.topMost = (info.exStyle & WS_EX_TOPMOST) != 0;
 }
 
 void HeadlessBackend::WindowDestroyed(HWND hwnd) { m_windows.erase(hwnd); }
@@ -36,6 +37,20 @@ void HeadlessBackend::WindowTitleChanged(HWND hwnd, const std::string& title)
     auto it = m_windows.find(hwnd);
     if (it != m_windows.end())
         it->second.title = title;
+}
+
+void HeadlessBackend::WindowTopMostChanged(HWND hwnd, bool topMost)
+{
+    auto it = m_windows.find(hwnd);
+    if (it != m_windows.end())
+        it->second.topMost = topMost;
+}
+
+void HeadlessBackend::WindowFlashed(HWND hwnd)
+{
+    auto it = m_windows.find(hwnd);
+    if (it != m_windows.end())
+        ++it->second.flashes;
 }
 
 void HeadlessBackend::SurfacePresented(HWND hwnd, const RECT& dirty, const std::uint32_t*, int, int, int)

@@ -21,6 +21,8 @@ public:
     void WindowShown(HWND hwnd, bool visible, bool minimized, bool maximized) override;
     void WindowMoved(HWND hwnd, const RECT& client) override;
     void WindowTitleChanged(HWND hwnd, const std::string& title) override;
+    void WindowTopMostChanged(HWND hwnd, bool topMost) override;
+    void WindowFlashed(HWND hwnd) override;
     void SurfacePresented(HWND hwnd, const RECT& dirty, const std::uint32_t* pixels, int width, int height,
                           int pitch) override;
     void CursorChanged(int cursorId) override { m_cursorId = cursorId; }
@@ -44,6 +46,8 @@ public:
         bool visible = false;
         bool minimized = false;
         bool maximized = false;
+        bool topMost = false; // WS_EX_TOPMOST as last told
+        int flashes = 0;      // FlashWindow requests so far
         int presents = 0;
         RECT lastDirty{};
         POINT imePosition{-1, -1};

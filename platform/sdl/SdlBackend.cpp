@@ -94,6 +94,7 @@ void SdlBackend::WindowCreated(const BackendWindowInfo& info)
     if (id == 0) return; // the window lives on in the layer, unseen
     ids_[info.hwnd] = id;
     hwnds_[id] = info.hwnd;
+    if (info.exStyle & WS_EX_TOPMOST) display_.SetTopmost(id, true);
 }
 
 void SdlBackend::WindowDestroyed(HWND hwnd)
@@ -135,6 +136,16 @@ void SdlBackend::WindowMoved(HWND hwnd, const RECT& client)
 void SdlBackend::WindowTitleChanged(HWND hwnd, const std::string& title)
 {
     if (const std::uint32_t id = WindowId(hwnd)) display_.SetTitle(id, title);
+}
+
+void SdlBackend::WindowTopMostChanged(HWND hwnd, bool topMost)
+{
+    if (const std::uint32_t id = WindowId(hwnd)) display_.SetTopmost(id, topMost);
+}
+
+void SdlBackend::WindowFlashed(HWND hwnd)
+{
+    if (const std::uint32_t id = WindowId(hwnd)) display_.Flash(id);
 }
 
 void SdlBackend::SurfacePresented(HWND hwnd, const RECT& dirty, const std::uint32_t* pixels, int width, int height,

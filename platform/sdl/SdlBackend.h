@@ -39,6 +39,8 @@ public:
     void WindowShown(HWND hwnd, bool visible, bool minimized, bool maximized) override;
     void WindowMoved(HWND hwnd, const RECT& client) override;
     void WindowTitleChanged(HWND hwnd, const std::string& title) override;
+    void WindowTopMostChanged(HWND hwnd, bool topMost) override;
+    void WindowFlashed(HWND hwnd) override;
     void SurfacePresented(HWND hwnd, const RECT& dirty, const std::uint32_t* pixels, int width, int height,
                           int pitch) override;
     void CursorChanged(int cursorId) override;

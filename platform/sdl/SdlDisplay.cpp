@@ -179,7 +179,7 @@ void SdlDisplay::SetTopmost(std::uint32_t id, bool on)
 
 void SdlDisplay::Flash(std::uint32_t id)
 {
-    if (Window* w = Find(id)) SDL_FlashWindow(w->sdl, SDL_FLASH_UNTIL_FOCUSED);
+    if (Window* w = Find(id)) SDL_FlashWindow(w->sdl, SDL_FLASH_BRIEFLY);
 }
 
 POINT SdlDisplay::ClientOrigin(std::uint32_t id) const

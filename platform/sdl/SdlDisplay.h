@@ -75,6 +75,7 @@ public:
     void Move(std::uint32_t id, int x, int y);
     void Resize(std::uint32_t id, int w, int h);
     void SetTopmost(std::uint32_t id, bool on);
+    // Draws the user's attention once (FlashWindow flashes once).
     void Flash(std::uint32_t id);
     // Screen position of the client area's top-left corner.
     POINT ClientOrigin(std::uint32_t id) const;

@@ -439,3 +439,87 @@ TEST_F(Windows, z_order_follows_insert_after)
     SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_EQ(WindowFromPoint(inside), b);
 }
+
+TEST_F(Windows, set_window_pos_sets_and_clears_the_top_most_state_and_tells_the_backend)
+{
+    HWND h = Top(100, 100, WS_POPUP | WS_VISIBLE);
+    const auto* record = headless::Current()->Window(h);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->topMost);
+    RECT before{};
+    GetWindowRect(h, &before);
+
+    ASSERT_TRUE(SetWindowPos(h, HWND_TOPMOST, 300, 300, 5, 5, SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_TRUE(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(record->topMost);
+    RECT after{};
+    GetWindowRect(h, &after);
+    EXPECT_EQ(after, before); // neither moved nor sized
+
+    ASSERT_TRUE(SetWindowPos(h, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_FALSE(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_FALSE(record->topMost);
+}
+
+TEST_F(Windows, the_top_most_state_stays_without_a_z_order_change_or_with_other_insert_after_values)
+{
+    struct Case {
+        const char* name;
+        HWND insertAfter;
+        UINT flags;
+    };
+    const Case cases[] = {
+        {"no z order", HWND_NOTOPMOST, SWP_NOZORDER},
+        {"top", HWND_TOP, 0},
+        {"bottom", HWND_BOTTOM, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND h = Top(100, 100, WS_POPUP | WS_VISIBLE);
+        ASSERT_TRUE(SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+        ASSERT_TRUE(SetWindowPos(h, c.insertAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | c.flags));
+        EXPECT_TRUE(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        EXPECT_TRUE(headless::Current()->Window(h)->topMost);
+        DestroyWindow(h);
+    }
+}
+
+TEST_F(Windows, a_child_window_never_becomes_top_most)
+{
+    HWND top = Top(100, 100, WS_POPUP | WS_VISIBLE);
+    HWND child = Child(top, 0, 0, 10, 10);
+    ASSERT_TRUE(SetWindowPos(child, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_FALSE(GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_FALSE(headless::Current()->Window(top)->topMost);
+}
+
+TEST_F(Windows, a_window_created_top_most_is_reported_so)
+{
+    HWND h = CreateWindowExA(WS_EX_TOPMOST, "KvTest", "top", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(headless::Current()->Window(h)->topMost);
+}
+
+TEST_F(Windows, flash_window_flashes_the_top_level_window_and_answers_whether_it_was_active)
+{
+    HWND a = Top(100, 100, WS_POPUP | WS_VISIBLE);
+    HWND b = Top(100, 100, WS_POPUP | WS_VISIBLE); // active now
+    HWND child = Child(a, 0, 0, 10, 10);
+    ASSERT_EQ(GetForegroundWindow(), b);
+
+    EXPECT_FALSE(FlashWindow(a, 1));
+    EXPECT_EQ(headless::Current()->Window(a)->flashes, 1);
+    EXPECT_TRUE(FlashWindow(b, 1));
+    EXPECT_EQ(headless::Current()->Window(b)->flashes, 1);
+    // A child's flash is its top-level window's.
+    EXPECT_FALSE(FlashWindow(child, 1));
+    EXPECT_EQ(headless::Current()->Window(a)->flashes, 2);
+    // invert 0 changes nothing.
+    EXPECT_FALSE(FlashWindow(a, 0));
+    EXPECT_EQ(headless::Current()->Window(a)->flashes, 2);
+    // Not a window.
+    DestroyWindow(child);
+    EXPECT_FALSE(FlashWindow(child, 1));
+    EXPECT_EQ(headless::Current()->Window(a)->flashes, 2);
+}

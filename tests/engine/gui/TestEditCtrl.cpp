@@ -78,6 +78,8 @@ public:
     void WindowShown(plat::HWND, bool, bool, bool) override {}
     void WindowMoved(plat::HWND, const plat::RECT&) override {}
     void WindowTitleChanged(plat::HWND, const std::string&) override {}
+    void WindowTopMostChanged(plat::HWND, bool) override {}
+    void WindowFlashed(plat::HWND) override {}
     void SurfacePresented(plat::HWND, const plat::RECT&, const std::uint32_t*, int, int, int) override {}
     void CursorChanged(int) override {}
     void CaptureChanged(plat::HWND) override {}
