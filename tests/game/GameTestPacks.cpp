@@ -349,9 +349,9 @@ std::uint32_t PanelFrameColour(const std::string& name, int frame)
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-GameResourceKit& GameResourceKit::AddPanels()
+GameResourceKit& GameResourceKit::AddImages(const std::vector<PanelImage>& images)
 {
-    for (const PanelImage& image : PanelImages()) {
+    for (const PanelImage& image : images) {
         Canvas sheet(image.w * image.frames, image.h);
         std::vector<FrameRect> frames;
         for (int f = 0; f < image.frames; ++f) {
@@ -364,6 +364,38 @@ GameResourceKit& GameResourceKit::AddPanels()
         AddAnimation(image.name, ScriptFile(image.name),
                      AnimationScript(m_namespace + "." + texture, image.w, image.h, frames));
     }
+    return *this;
+}
+
+GameResourceKit& GameResourceKit::AddPanels() { return AddImages(PanelImages()); }
+
+const std::vector<PanelImage>& TableImages()
+{
+    static const std::vector<PanelImage> images = {
+        {"gamelogo", 500, 300, 1},      {"gametitle", 120, 20, 1},     {"startsign", 60, 30, 1},
+        {"passsign", 50, 26, 1},        {"RosePropAni", 40, 40, 2},    {"DiamondPropAni", 42, 40, 2},
+        {"BrickPropAni", 44, 40, 2},    {"EggPropAni", 46, 40, 2},     {"buttonstart", 90, 36, 4},
+        {"buttonout", 80, 34, 4},       {"buttonhint", 70, 32, 4},     {"buttonroar", 76, 30, 4},
+        {"buttonnoroar", 78, 30, 4},    {"buttonpass", 72, 33, 4},     {"buttonbrandcards", 60, 24, 4},
+        {"buttonlastturn", 62, 25, 4},  {"buttonsortscards", 64, 26, 4}, {"buttontrust", 66, 27, 4},
+        {"buttonuntrust", 66, 27, 4},   {"buttonshowcards", 66, 27, 4}, {"buttonhistory", 30, 20, 4},
+        {"buttonhist", 32, 22, 4},      {"trustsignself", 100, 40, 1}, {"airplane", 200, 100, 2},
+        {"rocket", 80, 200, 2},         {"jiefeng", 150, 60, 2},       {"yaobai_bomb", 300, 120, 2},
+        {"chick", 100, 100, 2},         {"k105", 120, 90, 2},          {"gundao", 160, 80, 2},
+        {"hema", 180, 90, 2},           {"bomb", 140, 140, 2},         {"bomb2", 150, 150, 2},
+        {"xipai", 200, 150, 3},
+    };
+    return images;
+}
+
+GameResourceKit& GameResourceKit::AddTable()
+{
+    AddImages(TableImages());
+    // The bomb-run image is a region of a texture of its own.
+    Canvas bomb(420, 294, PanelFrameColour("bomb_0", 0));
+    AddTexture("bomb_0", TextureFile("bomb_0"), bomb.w, bomb.h, bomb.px);
+    AddEffect("snd_selected");
+    AddEffect("sndbutton");
     return *this;
 }
 

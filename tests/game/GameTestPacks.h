@@ -43,6 +43,8 @@ struct FrameRect {
 };
 std::string AnimationScript(const std::string& texture, int w, int h, const std::vector<FrameRect>& frames);
 
+struct PanelImage;
+
 class GameResourceKit {
 public:
     // The resources' namespace in the list.
@@ -59,6 +61,10 @@ public:
     GameResourceKit& AddPanels();
     // The name plate's three slices, for a kit of the "Video" namespace.
     GameResourceKit& AddNamePlate();
+    // The game area's own images (TableImages below, drawn as the panels'
+    // are), the bomb-run texture "bomb_0" of 420 x 294 and the two button
+    // sounds "snd_selected" and "sndbutton".
+    GameResourceKit& AddTable();
 
     // Resources by their short name (without "game."); file is the name
     // inside the pack or folder.
@@ -83,6 +89,8 @@ public:
     bool WriteLoose(const std::string& hostDir, const std::string& listName) const;
 
 private:
+    GameResourceKit& AddImages(const std::vector<PanelImage>& images);
+
     struct Entry {
         std::string kind; // "texture", "animation", "effect"
         std::string name;
@@ -113,6 +121,11 @@ const std::vector<PanelImage>& PanelImages();
 // The colour of frame f of a panel image (also of the name plate's slices,
 // "NameUiBack"); every frame of every image has its own.
 std::uint32_t PanelFrameColour(const std::string& name, int frame);
+// The game area's images: "gamelogo" 500 x 300, "gametitle" 120 x 20,
+// "startsign" 60 x 30, "passsign" 50 x 26, the four prop animations 40 to
+// 46 x 40 (2), the fourteen buttons (4 frames each, sizes in the table),
+// "trustsignself" 100 x 40, the ten effects (2), "xipai" 200 x 150 (3).
+const std::vector<PanelImage>& TableImages();
 
 // Attaches the pack (a path in the platform's form) with the password,
 // reads its list and loads every pending resource; 1 when all of it went.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "ShellExtRecorderLog.h"
 #include "RecordingGameView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileLayer.h"
@@ -53,21 +54,8 @@ void PutStandIn(const ScratchDirectory& program, const char* kind)
                   program.Native() / "ShellExt.dll");
 }
 
-std::string RecorderLog(plat::HMODULE module)
-{
-    auto log = plat::GetProcAs<const char* (*)()>(module, "ShellExtRecorderLog");
-    if (!log) return "(no recorder)";
-    std::string text = log();
-    plat::GetProcAs<void (*)()>(module, "ShellExtRecorderReset")();
-    return text;
-}
-
-std::string Handle(plat::HWND hwnd)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%p", static_cast<void*>(hwnd));
-    return text;
-}
+std::string RecorderLog(plat::HMODULE module) { return gametest::TakeShellExtCalls(module); }
+std::string Handle(plat::HWND hwnd) { return gametest::HandleText(hwnd); }
 
 // [SECTION] engine parameters and the shell extension ----------------------------
 

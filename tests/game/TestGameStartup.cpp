@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ShellExtRecorderLog.h"
 #include "engine/core/FileLayer.h"
 #include "engine/gui/KernelTestSupport.h"
 #include "engine/resource/ResourceManager.h"
@@ -217,19 +218,8 @@ std::string StandIn(const char* kind)
     return plat::ToNativePath((plat::GetProgramDirectory() + "shellext-" + kind + "\\ShellExt.dll").c_str());
 }
 
-std::string RecorderLog(plat::HMODULE module)
-{
-    std::string log = plat::GetProcAs<const char* (*)()>(module, "ShellExtRecorderLog")();
-    plat::GetProcAs<void (*)()>(module, "ShellExtRecorderReset")();
-    return log;
-}
-
-std::string Handle(plat::HWND hwnd)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%p", static_cast<void*>(hwnd));
-    return text;
-}
+std::string RecorderLog(plat::HMODULE module) { return gametest::TakeShellExtCalls(module); }
+std::string Handle(plat::HWND hwnd) { return gametest::HandleText(hwnd); }
 
 TEST(ShellExtensionModule, the_stand_in_beside_the_program_is_loaded_and_both_calls_arrive)
 {
