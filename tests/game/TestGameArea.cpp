@@ -732,3 +732,48 @@ TEST_F(GameAreaTest, the_own_turns_alert_flashes_and_comes_to_the_front_only_as_
 }
 
 } // namespace
+
+namespace {
+
+// [SECTION] the children outside the subtree ------------------------------------------
+
+int CountNamed(const GUI* parent, const char* name)
+{
+    int n = 0;
+    for (int i = 0; i < parent->GetChildCount(); ++i) n += std::string(parent->GetChild(i)->GetName()) == name;
+    return n;
+}
+
+TEST_F(GameAreaTest, a_game_area_deleted_on_its_own_takes_its_title_text_and_prop_animations_along)
+{
+    GameUI* area = Area();
+    ASSERT_NE(area, nullptr);
+    GUI* top = bench.harness.Kernel();
+    ASSERT_EQ(CountNamed(bench.panel, "客户端标题栏"), 1);
+    ASSERT_EQ(CountNamed(bench.panel, "一些信息"), 1);
+    ASSERT_EQ(CountNamed(top, "送玫瑰的动画"), 4);
+    delete area;
+    EXPECT_EQ(CountNamed(bench.panel, "客户端标题栏"), 0);
+    EXPECT_EQ(CountNamed(bench.panel, "一些信息"), 0);
+    EXPECT_EQ(CountNamed(top, "送玫瑰的动画"), 0);
+    EXPECT_EQ(CountNamed(top, "送鸡蛋的动画"), 0);
+    bench.harness.Frames(2); // their parents' passes delete them
+}
+
+TEST_F(GameAreaTest, a_child_outside_the_subtree_that_goes_first_is_forgotten_by_the_area)
+{
+    GameUI* area = Area();
+    ASSERT_NE(area, nullptr);
+    GUI* title = area->Children().clientTitle;
+    GUI* rose = area->Children().prop[1][PROP_ROSE];
+    bench.panel->RemoveChild(title, 1);
+    bench.harness.Kernel()->RemoveChild(rose, 1);
+    bench.harness.Frames(2);
+    EXPECT_EQ(area->Children().clientTitle, nullptr);
+    EXPECT_EQ(area->Children().prop[1][PROP_ROSE], nullptr);
+    EXPECT_NE(area->Children().prop[1][PROP_EGG], nullptr);
+    area->SetSize(kW - 5, kH); // a layout without them
+    delete area;               // and nothing of theirs is touched again
+}
+
+} // namespace
