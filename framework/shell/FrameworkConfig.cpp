@@ -20,6 +20,7 @@
 #include "engine/core/FileUtil.h"
 #include "engine/core/IniFile.h"
 #include "engine/core/Parse.h"
+#include "engine/core/XmlDepth.h"
 #include "framework/shell/LayoutIni.h"
 
 namespace {
@@ -325,50 +326,15 @@ void SetConfigGroupId(int id) { g_groupId = id; }
 
 // [SECTION] The file
 
-bool LayoutNestsDeeperThan(const char* text, int limit)
-{
-    int depth = 0;
-    for (const char* p = text ? std::strchr(text, '<') : nullptr; p; p = std::strchr(p, '<')) {
-        // Markup that holds no element: skipped up to its end.
-        const char* end = nullptr;
-        if (std::strncmp(p, "<!--", 4) == 0)
-            end = std::strstr(p + 4, "-->");
-        else if (std::strncmp(p, "<![CDATA[", 9) == 0)
-            end = std::strstr(p + 9, "]]>");
-        else if (p[1] == '?' || p[1] == '!')
-            end = std::strchr(p, '>');
-        if (end || p[1] == '?' || p[1] == '!') {
-            if (!end)
-                return false;
-            p = end + 1;
-            continue;
-        }
-        if (p[1] == '/') {
-            if (depth > 0)
-                --depth;
-            ++p;
-            continue;
-        }
-        // A start tag: to its '>' outside quoted values.
-        const char* q = p + 1;
-        for (char quote = 0; *q && (quote || *q != '>'); ++q)
-            if (quote ? *q == quote : (*q == '"' || *q == '\''))
-                quote = quote ? 0 : *q;
-        if (!(*q == '>' && q[-1] == '/') && ++depth > limit)
-            return true;
-        if (!*q)
-            return false;
-        p = q + 1;
-    }
-    return false;
-}
-
 int ReadFrameworkConfig(const char* text, size_t length)
 {
     ClearConfigGroups();
     // TinyXML reads up to the first zero byte, as it would from the file.
     const std::string copy(text ? text : "", text ? length : 0);
-    if (LayoutNestsDeeperThan(copy.c_str(), kMaxLayoutDepth))
+    // TinyXML recurses once per level and reads some constructs otherwise
+    // than the check's grammar: only a document the check passes whole is
+    // parsed.
+    if (CheckXmlNesting(copy.c_str(), kMaxLayoutDepth) != XmlNesting::Within)
         return 0;
     TiXmlDocument document;
     document.Parse(copy.c_str(), nullptr, TIXML_ENCODING_LEGACY);

@@ -30,11 +30,13 @@ inline constexpr int kMaxLayoutDepth = 512;
 // Reads the current group id ("FWGroupID", default 0) and every layout group
 // of the file that "CfgFrameworkFile" names (default "FrameworkConfig.xml",
 // against the resource directory). 1, or 0 (no groups) when the file cannot
-// be read, is malformed, nests too deeply or has no root element.
+// be read, is malformed, nests too deeply, holds markup TinyXML may read
+// into another structure (CheckXmlNesting) or has no root element.
 [[nodiscard]] int LoadFrameworkConfig();
 // The groups from the layout file's text, in place of those read before
 // (LoadFrameworkConfig without the INI and the file). 1, or 0 with no groups
-// when the text is malformed, nests too deeply or has no root element.
+// when the text is malformed, nests too deeply, holds markup TinyXML may
+// read into another structure or has no root element.
 [[nodiscard]] int ReadFrameworkConfig(const char* text, size_t length);
 // Deletes every group with its nodes.
 void ClearConfigGroups();
@@ -78,7 +80,3 @@ int ReadHorAlignAttribute(const TiXmlElement* element, const char* name, int* ou
 // "TOP"/"0"/"上", "CENTER"/"1"/"中", "CENTEREX"/"2"/"居中", "BOTTOM"/"3"/"下".
 int ReadVerAlignAttribute(const TiXmlElement* element, const char* name, int* out, int def);
 
-// Whether text nests elements deeper than limit levels (comments, CDATA,
-// declarations and quoted attribute values stepped over; an element that
-// closes itself does not count).
-bool LayoutNestsDeeperThan(const char* text, int limit);

@@ -4,9 +4,11 @@
 // that are refused.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/core/XmlDepth.h"
 #include "framework/shell/LayoutSamples.h"
 #include "framework/shell/LayoutTestSupport.h"
 
@@ -578,11 +580,34 @@ TEST_F(FrameworkConfigTest, a_file_nested_512_levels_is_read)
 
 TEST(LayoutNesting, markup_without_elements_does_not_count)
 {
-    EXPECT_FALSE(LayoutNestsDeeperThan("<a><b/><c x=\"<d><e>\"></c></a>", 2));
-    EXPECT_TRUE(LayoutNestsDeeperThan("<a><b><c></c></b></a>", 2));
-    EXPECT_FALSE(LayoutNestsDeeperThan("<a><!-- <b><c> --><![CDATA[<b><c>]]><?pi <b>?></a>", 1));
-    EXPECT_FALSE(LayoutNestsDeeperThan(nullptr, 0));
-    EXPECT_FALSE(LayoutNestsDeeperThan("<a", 1));
+    EXPECT_EQ(CheckXmlNesting("<a><b/><c x=\"<d><e>\"></c></a>", 2), XmlNesting::Within);
+    EXPECT_EQ(CheckXmlNesting("<a><b><c></c></b></a>", 2), XmlNesting::TooDeep);
+    EXPECT_EQ(CheckXmlNesting("<a><!-- <b><c> --><![CDATA[<b><c>]]><?pi b?></a>", 1), XmlNesting::Within);
+    EXPECT_EQ(CheckXmlNesting(nullptr, 0), XmlNesting::Within);
+}
+
+// The layout reader parses only what the check passes whole: markup TinyXML
+// may read into another structure than the check's grammar is refused.
+TEST(LayoutNesting, markup_tinyxml_reads_otherwise_is_refused)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int read;
+    };
+    const Case cases[] = {
+        {"plain", "<Framework><GUI ID=\"0\"/></Framework>", 1},
+        {"quoted markup", "<Framework><GUI ID=\"0\" Caption=\"<b><c>\"/></Framework>", 1},
+        {"instruction holding '>'", "<Framework><?pi <b>?><GUI ID=\"0\"/></Framework>", 0},
+        {"unfinished", "<Framework", 0},
+        {"document type with brackets", "<!DOCTYPE x [<!ENTITY e \"v\">]><Framework/>", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadFrameworkConfig(c.text, std::strlen(c.text)), c.read);
+        EXPECT_EQ(GetConfigGroupCount(), c.read);
+    }
+    ClearConfigGroups();
 }
 
 } // namespace
