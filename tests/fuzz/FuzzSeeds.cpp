@@ -11,6 +11,8 @@
 #include "fuzz/ChatSeeds.h"
 #include "fuzz/ImageSeeds.h"
 #include "framework/shell/LayoutSamples.h"
+#include "tools/kit/Phrases.h"
+#include "tools/kit/Texts.h"
 
 namespace {
 
@@ -181,6 +183,17 @@ void LayoutSeeds()
         Seed("layout", name, FromText(kvtools::WriteLayout(document)));
 }
 
+void PhraseSeeds()
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    std::string gbk;
+    const Rows assets = kvkit::ReadTable(kvkit::ReadFile(KV_ASSETS_DIR "/phrases.txt"));
+    if (kvkit::Utf8ToGbk(kvkit::EmoteXml(assets), gbk)) Seed("quick_phrases", "assets", FromText(gbk));
+    const Rows small = {{"dialect", "man", "one"}, {"dialect", "woman", "two & <three>"}, {"mandarin", "man", "four"}};
+    Seed("quick_phrases", "small", FromText(kvkit::EmoteXml(small)));
+    Seed("quick_phrases", "empty", FromText(kvkit::EmoteXml({})));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -196,6 +209,7 @@ int main(int argc, char** argv)
     ResourceSeeds();
     TextSeeds();
     LayoutSeeds();
+    PhraseSeeds();
 #define KV_SEED_ONE(Msg) GameMessageSeed<Msg>(#Msg);
     KV_FOR_EACH_GAME_MESSAGE(KV_SEED_ONE)
 #undef KV_SEED_ONE

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/sound/SoundEncoder.h"
+#include "tools/kit/Phrases.h"
 
 namespace kvkit {
 
@@ -164,12 +165,6 @@ std::string WavBytes(const std::vector<float>& samples)
     }
     const std::vector<std::uint8_t> bytes = snd::EncodeSound(snd::SoundFileKind::Wav16, 1, kSoundRate, pcm);
     return std::string(bytes.begin(), bytes.end());
-}
-
-std::string PhraseSoundName(const std::string& group, const std::string& who, int n)
-{
-    return std::string("qp_") + (group == "dialect" ? "d" : "m") + (who == "man" ? "m" : "w") + "_" +
-           std::to_string(n);
 }
 
 void AddSoundEffects(Kit& kit)

@@ -23,9 +23,6 @@ void AddSoundEffects(Kit& kit);
 bool AddVoices(Kit& kit, const std::vector<std::vector<std::string>>& words,
                const std::vector<std::vector<std::string>>& phrases, std::vector<std::string>& errors);
 
-// The resource name (without namespace) of phrase n (from 1) of a table.
-std::string PhraseSoundName(const std::string& group, const std::string& who, int n);
-
 // Samples to WAV bytes.
 std::string WavBytes(const std::vector<float>& samples);
 

@@ -18,6 +18,7 @@
 
 #include "tools/kit/Art.h"
 #include "tools/kit/Kit.h"
+#include "tools/kit/Phrases.h"
 #include "tools/kit/Sounds.h"
 #include "tools/kit/Texts.h"
 
@@ -83,29 +84,6 @@ Captions ReadCaptions(const Options& o)
     Captions out;
     for (const auto& row : ReadTable(ReadFile(NativePath(o.assets, "captions.txt")))) {
         if (row.size() >= 2) out[row[0]] = row[1];
-    }
-    return out;
-}
-
-// Game\Emote.xml from the phrase table: dialect and mandarin, man and woman;
-// the sounds are added to the kit as game.qp_<table>_<n>.
-std::string EmoteXml(const std::vector<std::vector<std::string>>& phrases)
-{
-    std::string out = "<?xml version=\"1.0\" encoding=\"GBK\"?>\n";
-    for (const char* group : {"dialect", "mandarin"}) {
-        out += std::string("<") + group + ">\n";
-        for (const char* who : {"man", "woman"}) {
-            out += std::string("  <") + who + ">\n";
-            int n = 0;
-            for (const auto& row : phrases) {
-                if (row.size() < 3 || row[0] != group || row[1] != who) continue;
-                ++n;
-                out += "    <words say=\"" + row[2] + "\" ogg_res=\"game." + PhraseSoundName(group, who, n) +
-                       "\" ani_res=\"\"/>\n";
-            }
-            out += std::string("  </") + who + ">\n";
-        }
-        out += std::string("</") + group + ">\n";
     }
     return out;
 }
