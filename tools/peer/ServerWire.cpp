@@ -113,18 +113,83 @@ WireBytes ChatRecord(uint8_t kind, uint32_t colour, uint32_t areaId, uint32_t ac
 
 WireBytes PropsData(const std::vector<std::pair<int32_t, int32_t>>& props)
 {
-    const size_t n = std::min<size_t>(props.size(), 99);
-    WireBytes out(16 + 8 * n);
+    PropsRecord record;
+    record.props = props;
+    return PropsData(record);
+}
+
+WireBytes PropsData(const PropsRecord& r)
+{
+    const size_t a = std::min<size_t>(r.values.size(), 10);
+    const size_t b = std::min<size_t>(r.props.size(), 99);
+    const size_t c = std::min<size_t>(r.timed.size(), 10);
+    WireBytes out(16 + 4 * a + 8 * b + 8 * c);
     PacketStream ps;
     ps.InitWrite(out.data(), out.size());
-    ps.WriteU8(0);
-    for (int i = 0; i < 3; ++i)
-        ps.WriteI32(0);
-    ps.WriteU8(0);
+    ps.WriteU8(r.result);
+    ps.WriteI32(r.money);
+    ps.WriteI32(r.value1);
+    ps.WriteI32(r.value2);
+    ps.WriteU8(static_cast<uint8_t>(a));
+    for (size_t i = 0; i < a; ++i)
+        ps.WriteI32(r.values[i]);
+    ps.WriteU8(static_cast<uint8_t>(b));
+    for (size_t i = 0; i < b; ++i)
+        ps.WriteI32(r.props[i].first), ps.WriteI32(r.props[i].second);
+    ps.WriteU8(static_cast<uint8_t>(c));
+    for (size_t i = 0; i < c; ++i)
+        ps.WriteI32(r.timed[i].first), ps.WriteI32(r.timed[i].second);
+    return out;
+}
+
+WireBytes PopupMessage(uint8_t kind, const std::string& text1, const std::string& text2, int32_t value1,
+                       uint8_t flag1, int32_t value2, const std::string& text3, uint8_t flag2)
+{
+    WireBytes out(1 + 3 * 7 + text1.size() + text2.size() + text3.size() + 10);
+    PacketStream ps;
+    ps.InitWrite(out.data(), out.size());
+    ps.WriteU8(kind);
+    ps.WriteString(text1.data(), text1.size());
+    ps.WriteString(text2.data(), text2.size());
+    ps.WriteI32(value1);
+    ps.WriteU8(flag1);
+    ps.WriteI32(value2);
+    ps.WriteString(text3.data(), text3.size());
+    ps.WriteU8(flag2);
+    out.resize(ps.Consumed());
+    return out;
+}
+
+WireBytes VipKickReply(uint8_t result) { return WireBytes{result}; }
+
+WireBytes AttributeUpdate(uint32_t areaId, uint32_t accountNumber, int32_t value1, int32_t value2,
+                          const std::vector<int32_t>& values)
+{
+    const size_t n = std::min<size_t>(values.size(), 10);
+    WireBytes out(17 + 4 * n);
+    PacketStream ps;
+    ps.InitWrite(out.data(), out.size());
+    ps.WriteU32(areaId);
+    ps.WriteU32(accountNumber);
+    ps.WriteI32(value1);
+    ps.WriteI32(value2);
     ps.WriteU8(static_cast<uint8_t>(n));
     for (size_t i = 0; i < n; ++i)
-        ps.WriteI32(props[i].first), ps.WriteI32(props[i].second);
-    ps.WriteU8(0);
+        ps.WriteI32(values[i]);
+    return out;
+}
+
+WireBytes TimedProps(uint32_t areaId, uint32_t accountNumber, const std::vector<std::pair<int32_t, int32_t>>& timed)
+{
+    const size_t n = std::min<size_t>(timed.size(), 10);
+    WireBytes out(9 + 8 * n);
+    PacketStream ps;
+    ps.InitWrite(out.data(), out.size());
+    ps.WriteU32(areaId);
+    ps.WriteU32(accountNumber);
+    ps.WriteU8(static_cast<uint8_t>(n));
+    for (size_t i = 0; i < n; ++i)
+        ps.WriteI32(timed[i].first), ps.WriteI32(timed[i].second);
     return out;
 }
 

@@ -70,6 +70,35 @@ WireBytes ChatRecord(uint8_t kind, uint32_t colour, uint32_t areaId, uint32_t ac
 // Command 11051: the own props, as (prop id, count) pairs (at most 99),
 // with no other values and no timed props.
 WireBytes PropsData(const std::vector<std::pair<int32_t, int32_t>>& props);
+
+// Command 11051 whole: the result, the three values (money first), up to 10
+// values, up to 99 (prop id, count) pairs and up to 10 timed pairs, each
+// list behind its byte count.
+struct PropsRecord
+{
+    uint8_t result = 0;
+    int32_t money = 0;
+    int32_t value1 = 0;
+    int32_t value2 = 0;
+    std::vector<int32_t> values;
+    std::vector<std::pair<int32_t, int32_t>> props;
+    std::vector<std::pair<int32_t, int32_t>> timed;
+};
+WireBytes PropsData(const PropsRecord& record);
+// Command 101: kind, the first text (at most 100 bytes), the second (250),
+// a value, a byte, a value, a third text (100), a byte; texts with the
+// shortest prefix.
+WireBytes PopupMessage(uint8_t kind, const std::string& text1, const std::string& text2, int32_t value1 = 0,
+                       uint8_t flag1 = 0, int32_t value2 = 0, const std::string& text3 = "", uint8_t flag2 = 0);
+// Command 11040: one byte, which the client does not read.
+WireBytes VipKickReply(uint8_t result);
+// Command 11054: the user's ids, two values and up to 10 values behind
+// their byte count.
+WireBytes AttributeUpdate(uint32_t areaId, uint32_t accountNumber, int32_t value1, int32_t value2,
+                          const std::vector<int32_t>& values);
+// Command 11055: the user's ids and up to 10 timed pairs behind their byte
+// count.
+WireBytes TimedProps(uint32_t areaId, uint32_t accountNumber, const std::vector<std::pair<int32_t, int32_t>>& timed);
 // Command 11053: the result (0 done), the prop, the count used, the money.
 WireBytes UsePropsReply(uint8_t result, int32_t propId, int32_t count, int32_t money);
 // Command 11056: the giver's and the receiver's ids, the prop, a value and
