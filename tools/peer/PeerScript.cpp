@@ -126,6 +126,8 @@ bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log)
             peer.Abort();
         else if (op == "wait-close")
             ok = peer.WaitClosed();
+        else if (op == "serve")
+            ok = peer.Serve(a.empty() ? 0 : std::stoi(a), &log);
         else
         {
             ok = false;

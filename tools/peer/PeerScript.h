@@ -12,6 +12,9 @@
 //   silence MS                  nothing may arrive for MS milliseconds
 //   sleep MS
 //   close | abort | wait-close
+//   serve [MS]                  answer keep-alives until the client leaves
+//                               (each frame written to the log); MS: fail
+//                               when nothing arrives for that long
 //
 // Blank lines and lines starting with '#' are skipped. CMD and SUBID are
 // numbers from 0 to 65,535, MS from 0 to 2,147,483,647; a step with a
@@ -25,7 +28,7 @@
 class ScriptedPeer;
 
 // Runs every step; answers false at the first step that fails (written to
-// log with its line number).
+// log with its line number). "serve" also writes each frame it reads.
 bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log);
 
 // A whole decimal number from 0 to max: false for anything else (empty,

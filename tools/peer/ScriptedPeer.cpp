@@ -17,6 +17,7 @@ bool ScriptedPeer::Accept(int ms)
 {
     Close();
     m_socket = plat::TcpAccept(m_listener, ms);
+    m_peerClosed = false;
     if (m_socket < 0)
         Fail("no client connected");
     m_codec.Reset();
@@ -45,11 +46,56 @@ bool ScriptedPeer::Fill(size_t n, int ms)
     {
         uint8_t chunk[4096];
         const long got = plat::TcpReceive(m_socket, chunk, sizeof chunk, ms);
+        if (got == 0)
+            m_peerClosed = true;
         if (got <= 0)
             return false;
         m_codec.Append(chunk, static_cast<size_t>(got));
     }
     return true;
+}
+
+bool ScriptedPeer::Serve(int ms, std::ostream* log)
+{
+    constexpr uint16_t kKeepAlive = 2;
+    constexpr uint16_t kLeave = 11101;
+    while (m_socket >= 0)
+    {
+        Frame f;
+        if (!ReadFrame(f, ms > 0 ? ms : kTimeoutMs))
+        {
+            if (m_peerClosed)
+            {
+                Fail("the client closed without leaving");
+                return false;
+            }
+            if (ms > 0)
+            {
+                Fail("nothing arrived for " + std::to_string(ms) + " ms");
+                return false;
+            }
+            continue;
+        }
+        if (f.command == kLeave)
+        {
+            if (log)
+                *log << "leave" << std::endl;
+            return WaitClosed();
+        }
+        if (f.command == kKeepAlive)
+        {
+            const unsigned minutes = f.payload.size() >= 2 ? static_cast<unsigned>(f.payload[0] | (f.payload[1] << 8)) : 0;
+            if (log)
+                *log << "keep-alive " << minutes << std::endl;
+            if (!Send(kKeepAlive, f.payload))
+                return false;
+        }
+        else if (log)
+        {
+            *log << "command " << f.command << std::endl;
+        }
+    }
+    return false;
 }
 
 bool ScriptedPeer::ReadFrame(Frame& out, int ms)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,14 @@ public:
     // for results 0 and 1, expects 11100 and answers loginResult.
     bool PlayHandshake(const Bytes& key, uint8_t versionResult = 0, uint8_t loginResult = 0);
 
+    // Idles as a server does once the client is logged in: answers every
+    // keep-alive (command 2) with one of its own carrying the same minutes,
+    // until the client's leave command (11101), then waits for the link to
+    // close. Each frame is written to log when given ("keep-alive 0",
+    // "leave", "command N"). False when the link ends without the leave,
+    // or when nothing arrives for ms (0: no limit).
+    bool Serve(int ms, std::ostream* log = nullptr);
+
     void Close();
     // Ends the connection with a reset.
     void Abort();
@@ -85,5 +94,6 @@ private:
     plat::TcpHandle m_listener = -1;
     plat::TcpHandle m_socket = -1;
     ServerFrameCodec m_codec;
+    bool m_peerClosed = false; // the client closed its end while a read waited
     std::vector<std::string> m_failures;
 };

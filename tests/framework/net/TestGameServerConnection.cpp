@@ -1,6 +1,7 @@
 // The connection over real loopback TCP against the scripted peer.
 #include "framework/net/NetTestHarness.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <sstream>
@@ -592,6 +593,47 @@ TEST_F(NetFixture, a_peer_script_plays_the_server_side_of_a_session)
     std::ostringstream badLog;
     EXPECT_FALSE(RunPeerScript(peer, bad, badLog));
     EXPECT_NE(badLog.str().find("line 1"), std::string::npos) << badLog.str();
+}
+
+TEST_F(NetFixture, a_serving_peer_answers_keep_alives_until_the_client_leaves)
+{
+    ScriptedPeer peer;
+    auto conn = std::make_unique<TestConnection>();
+    ASSERT_NO_FATAL_FAILURE(LogIn(*conn, peer));
+    std::ostringstream log;
+    std::atomic<bool> served{false};
+    bool ok = false;
+    std::thread server([&] {
+        ok = peer.Serve(0, &log);
+        served = true;
+    });
+    conn->KeepAlive();
+    // The server's answer reaches the client, which only traces it.
+    EXPECT_TRUE(pump.Until([&] {
+        return std::count(conn->traces.begin(), conn->traces.end(), "[TRY]Protocol::V10::CMDT_CHECKACT") == 1;
+    }));
+    conn->Leave();
+    conn.reset(); // closes the link after the leave
+    server.join();
+    EXPECT_TRUE(ok) << (peer.Failures().empty() ? "" : peer.Failures()[0]);
+    EXPECT_EQ(log.str(), "keep-alive 0\nleave\n");
+}
+
+TEST_F(NetFixture, a_serving_peer_fails_when_the_client_goes_without_leaving)
+{
+    ScriptedPeer peer;
+    auto conn = std::make_unique<TestConnection>();
+    ASSERT_NO_FATAL_FAILURE(LogIn(*conn, peer));
+    bool ok = true;
+    std::thread server([&] { ok = peer.Serve(0); });
+    conn.reset();
+    server.join();
+    EXPECT_FALSE(ok);
+    ASSERT_FALSE(peer.Failures().empty());
+    EXPECT_EQ(peer.Failures().back(), "the client closed without leaving");
+    std::istringstream script("serve 100\n");
+    std::ostringstream log;
+    EXPECT_FALSE(RunPeerScript(peer, script, log)) << "no link: nothing to serve";
 }
 
 TEST(GrowBuffer, grows_in_whole_kilobytes_and_moves_the_rest_to_the_front)
