@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/shell/RunFramework.h"
+#include "framework/social/SocialPopups.h"
 #include "game/GameModuleHost.h"
 #include "game/GameUI.h"
 #include "platform/sdl/DisplayChoice.h"
@@ -16,6 +17,8 @@ int GameMain(plat::HINSTANCE instance, plat::HINSTANCE, const char*, int)
 {
     // Before the first window: a real display when there is one.
     (void)plat::ChooseDisplayBackend(); // the name it picked is not needed
+    // The framework's popups of the layers above it.
+    InstallSocialPopups();
     GameModuleHost host(&MakeGameArea);
     (void)RunFramework(instance, &host); // the program's answer is 0 in every case
     return 0;

@@ -1,6 +1,8 @@
-// The framework's client initialisation and its shut-down.
+// The Framework's construction, its client initialisation and its
+// destruction.
 #include "framework/shell/Framework.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,10 +10,17 @@
 #include "engine/core/Log.h"
 #include "framework/shell/ControlPool.h"
 #include "framework/shell/FrameworkConfig.h"
+#include "framework/shell/GameArea.h"
+#include "framework/shell/GameViewBase.h"
+#include "framework/shell/MediaWindow.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 
+KV_DEFINE_RUNTIME_CLASS(Framework, FrameworkServices);
+
 namespace {
+
+Framework* g_framework = nullptr;
 
 // Compares ASCII letters without regard to case.
 bool EqualsIgnoringCase(const std::string& a, const char* b)
@@ -29,13 +38,59 @@ bool EqualsIgnoringCase(const std::string& a, const char* b)
 
 } // namespace
 
-Framework::Framework() = default;
+int GetEnvInt(const char* name, int def)
+{
+    static char value[32766];
+    if (plat::GetEnvironmentVariableA(name, value, sizeof value) == 0)
+        return def;
+    return static_cast<int>(std::atol(value));
+}
+
+Framework* Framework::GetCurrent() { return g_framework; }
+
+Framework::Framework()
+{
+    g_framework = this;
+    m_reconnectLeft = GetEnvInt("VF_ENVAR_GC_RECONNECT_COUNT", 0);
+    if (m_reconnectLeft <= 0)
+        m_reconnectLeft = 2;
+    m_reconnectIntervalMs = GetEnvInt("VF_ENVAR_GC_RECONNECT_TIMER", 0);
+    if (m_reconnectIntervalMs <= 0)
+        m_reconnectIntervalMs = 3000;
+}
 
 Framework::~Framework()
 {
+    // The game sees no framework calls into it once it starts to go, and the
+    // children (the game area among them) go while every field here is
+    // still whole, so a child that calls the framework meanwhile finds it.
+    GameViewBase* area = m_pGameArea;
+    const bool heldByPanel = area && area->GetParent(); // then it goes with the children
+    if (area && GetGameArea() == area)
+        SetGameArea(nullptr);
+    while (GUI* child = GetChild(0))
+        delete child;
+    if (area && !heldByPanel)
+        delete area; // made for this framework, held by no panel
+    m_pGameArea = nullptr;
+    m_lpFWPanel = nullptr;
+    m_pFacePanel = nullptr;
+    m_pEmoteDlg = nullptr;
+    m_pItemList = nullptr;
+    m_pTextHint = nullptr;
+
+    DestroyMediaWindow();
     ClearConfigGroups();
+    // The pools' controls go while the engine still runs.
     ClearControlPools();
+    m_countdowns.clear();
     m_sharedData.Unload();
+    FrameworkServices* services = nullptr;
+    if (GetFrameworkServices(&services) == 0 && services == this)
+        SetFrameworkServices(nullptr);
+    if (g_framework == this)
+        g_framework = nullptr;
+    // The connection base closes and releases the socket after this.
 }
 
 int Framework::InitClient()

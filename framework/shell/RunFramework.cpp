@@ -77,6 +77,13 @@ void RunWindow(plat::HINSTANCE, GameHost* host)
 
 GameHost* GetGameHost() { return g_host; }
 
+GameHost* SetGameHost(GameHost* host)
+{
+    GameHost* old = g_host;
+    g_host = host;
+    return old;
+}
+
 
 void GetWorkAreaSize(int out[2])
 {

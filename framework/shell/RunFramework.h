@@ -24,6 +24,9 @@ int RunFramework(plat::HINSTANCE module, GameHost* host);
 
 // The host of the running RunFramework; null outside it.
 GameHost* GetGameHost();
+// Makes host what GetGameHost answers (RunFramework does so for its run, a
+// test of the framework without a run for itself); answers the previous.
+GameHost* SetGameHost(GameHost* host);
 
 // Width and height of the desktop work area.
 void GetWorkAreaSize(int out[2]);

@@ -68,6 +68,7 @@ std::unique_ptr<GameViewBase> RecordingGameHost::CreateGameArea(int width, int h
     auto area = std::make_unique<RecordingGameView>();
     if (!area->Create("GameUI", width, height, receiver, 0))
         return nullptr;
+    area->gameId = gameAreaId;
     gameArea = area.get();
     return area;
 }

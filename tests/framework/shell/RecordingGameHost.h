@@ -31,6 +31,7 @@ public:
     int windowAnswer = 1;
     WindowParams window{"Kelvane", 353, 1024, 768, nullptr};
     bool makeGameArea = false;             // CreateGameArea: a RecordingGameView
+    int gameAreaId = 0;                    // the made game area's GetGameId
     // Runs inside the call of that name, after it is journalled (a test
     // looks at the framework from there).
     std::function<void(const std::string&)> during;

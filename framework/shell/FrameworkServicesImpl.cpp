@@ -1,0 +1,259 @@
+// The Framework's services to the game, in slot order, and the control
+// notifications of the framework's own controls.
+//
+// FIXME: the players of the room, chat sending, props, the video panels,
+// the framework messages and the title bar's maximised state are not built
+// yet: those operations answer as for a missing player, control or node
+// (0 or null) and change nothing.
+#include "framework/shell/Framework.h"
+
+#include <cstring>
+
+#include "engine/gui/GuiEvents.h"
+#include "framework/shell/ConfigNode.h"
+#include "framework/shell/FrameworkConfig.h"
+#include "framework/shell/FrameworkPanel.h"
+#include "framework/shell/GameArea.h"
+#include "framework/shell/GameViewBase.h"
+#include "framework/shell/ShellEvents.h"
+#include "platform/Window.h"
+
+namespace {
+
+void ClearOut(Player** out)
+{
+    if (out)
+        *out = nullptr;
+}
+
+// Shows popup in front at the framework's lower right (230 from the right
+// edge, 20 from the bottom) as the kernel's popup, so a press elsewhere
+// hides it.
+void ShowPopupAtCorner(GUI* framework, GUI* popup)
+{
+    popup->BringToFront();
+    popup->SetPosition(framework->GetWidth() - popup->GetWidth() - 230,
+                       framework->GetHeight() - popup->GetHeight() - 20);
+    popup->Show(1);
+    popup->SetRole(ROLE_POPUP);
+}
+
+} // namespace
+
+int Framework::SendGameMessage(std::uint16_t id, const void* data, int size)
+{
+    const int length = size & 0xFFFF;
+    if (id <= 1024 || !data || length == 0 || size > kMaxGameMessageSize)
+        return 0;
+    return SendGameToServer(id, data, length);
+}
+
+int Framework::OnControlNotify(int code, int wparam, int lparam, ControlKey key)
+{
+    if (GameViewBase* game = GetGameArea()) {
+        if (game->OnControlNotify(code, wparam, lparam, key))
+            return 0; // the game handled it (for the close button: refused)
+    }
+    const int kind = ControlKindFromName(key.typeName.c_str());
+    if (code == EV_BUTTON_CLICK && kind == CK_BUTTON) {
+        const std::string& keyword = key.keyword;
+        if (keyword == "KW_TITLE_BAR_BTN_MINIMIZE") {
+            (void)MinimizeWindow();
+        } else if (keyword == "KW_ITEM_VIEW_BTN_UPDATE") {
+            RequestPropsData();
+        } else if (keyword == "KW_CHAT_PANEL_BTN_SEND") {
+            if (m_lpFWPanel) {
+                const char* text = m_lpFWPanel->TakeChatEditText();
+                if (text && *text) {
+                    ConfigMatch match;
+                    match.flags = ConfigMatch::BY_KIND | ConfigMatch::BY_KEYWORD;
+                    match.kind = CK_EDIT_CTRL;
+                    match.id = 542;
+                    match.keyword = "KW_CHAT_PANEL_EDIT_CTRL";
+                    const ConfigNode* node = FindConfigNodeInGroup(match); // an edit node: EditCtrlConfig
+                    const int colour = node ? static_cast<const EditCtrlConfig*>(node)->chatColor : -1;
+                    (void)SendChat(colour, text); // a refused line is simply not sent
+                }
+                (void)m_lpFWPanel->SetChatEditText(nullptr);
+            }
+        } else if (keyword == "KW_CHAT_PANEL_BTN_FACE" || keyword == "KW_CHAT_PANEL_BTN_EMOTE") {
+            const bool face = keyword == "KW_CHAT_PANEL_BTN_FACE";
+            GUI* popup = face ? m_pFacePanel : m_pEmoteDlg;
+            if (popup && popup->IsVisible())
+                popup->Show(0);
+            else if (popup && FindControl(ControlKey{"Button", face ? 545 : 546, keyword}))
+                ShowPopupAtCorner(this, popup);
+        }
+        // The close button and every other keyword: nothing more. The
+        // title bar's restore and maximise buttons have no title bar to
+        // act on yet.
+    } else if (code == EV_EDIT_ENTER && kind == CK_EDIT_CTRL && key.keyword == "KW_CHAT_PANEL_EDIT_CTRL") {
+        // Enter in the chat edit is the send button, offered to the game too.
+        (void)OnControlNotify(EV_BUTTON_CLICK, 0, 0, ControlKey{"Button", 543, "KW_CHAT_PANEL_BTN_SEND"});
+    }
+    return 1;
+}
+
+int Framework::SendFilteredChat(int, const char*) { return 0; }
+
+int Framework::SendChat(int, const char*) { return 0; }
+
+int Framework::ShowSystemMessage(int colour, const char* text)
+{
+    if (GameViewBase* game = GetGameArea()) {
+        if (game->FilterChatLine(colour, text))
+            return 0;
+    }
+    if (m_lpFWPanel)
+        m_lpFWPanel->AppendChatText(text, static_cast<std::uint32_t>(colour));
+    return 1;
+}
+
+int Framework::ShowChatMessage(int colour, const char* text, int prefixColour, const char* prefix)
+{
+    if (GameViewBase* game = GetGameArea()) {
+        if (game->FilterChatLine(colour, text))
+            return 0;
+    }
+    if (m_lpFWPanel)
+        m_lpFWPanel->AppendChatTextWithPrefix(text, static_cast<std::uint32_t>(colour), prefix,
+                                              static_cast<std::uint32_t>(prefixColour));
+    return 1;
+}
+
+int Framework::FindMatchingPlayer(int, int, int, Player** out)
+{
+    ClearOut(out);
+    return 0;
+}
+
+int Framework::GetPlayer(std::uint32_t, std::uint32_t, Player** out)
+{
+    ClearOut(out);
+    return 0;
+}
+
+int Framework::GetOwnPlayer(Player** out)
+{
+    ClearOut(out);
+    return 0;
+}
+
+int Framework::GetPlayerByChair(int, Player** out)
+{
+    ClearOut(out);
+    return 0;
+}
+
+int Framework::GetOwnUserId(std::uint32_t out[2])
+{
+    out[0] = m_launchRecord.GetAccountNumber();
+    out[1] = m_launchRecord.GetAreaId();
+    return out[0] != 0 || out[1] != 0;
+}
+
+int Framework::GetUserIdByChair(int, std::uint32_t[2]) { return 0; }
+
+int Framework::SendReady()
+{
+    m_readySeconds = 0;
+    plat::KillTimer(GetWindowHandle(), FRAMEWORK_TIMER_READY);
+    return 0; // the ready message is not sent yet
+}
+
+int Framework::SetCountdown(int id, int seconds)
+{
+    if (seconds == 0) {
+        auto it = m_countdowns.find(id);
+        if (it == m_countdowns.end())
+            return 0;
+        it->second.active = 0; // erased at the next tick
+        return 1;
+    }
+    m_countdowns[id] = Countdown{seconds, 1};
+    return 1;
+}
+
+int Framework::GetCountdown(int id, int* seconds)
+{
+    auto it = m_countdowns.find(id);
+    if (it == m_countdowns.end() || !it->second.active)
+        return 0;
+    if (seconds)
+        *seconds = it->second.seconds;
+    return 1;
+}
+
+int Framework::Close(int seconds)
+{
+    if (seconds != 0) {
+        (void)StartAutoClose(seconds); // refused in room mode 300
+        return 1;
+    }
+    Leave();
+    plat::PostQuitMessage(0);
+    return 1;
+}
+
+int Framework::UseProps(int, int, std::uint32_t, std::uint32_t, const char*) { return 0; }
+
+int Framework::GetConfigGroupId() { return ::GetConfigGroupId(); }
+
+int Framework::SwitchConfigGroup(int id)
+{
+    if (id == ::GetConfigGroupId() || !m_lpFWPanel)
+        return 0;
+    m_switchGroupId = id;
+    m_switchPending = 1;
+    return 1;
+}
+
+GUI* Framework::FindControl(ControlKey key)
+{
+    if (!m_lpFWPanel)
+        return nullptr;
+    ConfigMatch match;
+    match.flags = ConfigMatch::BY_KIND | ConfigMatch::BY_ID | ConfigMatch::BY_KEYWORD;
+    match.kind = ControlKindFromName(key.typeName.c_str());
+    match.id = key.id;
+    match.keyword = key.keyword;
+    if (GUI* found = m_lpFWPanel->FindChild(match))
+        return found;
+    match.flags = ConfigMatch::BY_KIND | ConfigMatch::BY_KEYWORD;
+    return m_lpFWPanel->FindChild(match);
+}
+
+int Framework::NavigateHtmlView(int, const std::string&, const std::string&) { return 0; }
+
+uiVideoPanel* Framework::GetVideoPanel(std::uint32_t, std::uint32_t) { return nullptr; }
+
+int Framework::SetVideoPanelName(std::uint32_t, std::uint32_t, const std::string&, int) { return 0; }
+
+int Framework::SetVideoPanelLogo(std::uint32_t, std::uint32_t, const std::string&, int) { return 0; }
+
+int Framework::OnVideoPanelButton(int, std::uint32_t, std::uint32_t) { return 0; }
+
+int Framework::SendNotice12(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, int, int) { return 0; }
+
+int Framework::SendNotice13(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, int, int) { return 0; }
+
+int Framework::SendNotice14(int, int) { return 0; }
+
+int Framework::SetChatTarget(std::uint32_t accountNumber, std::uint32_t areaId)
+{
+    m_chatTarget[0] = accountNumber;
+    m_chatTarget[1] = areaId;
+    return 1;
+}
+
+int Framework::IsMaximized() { return 0; }
+
+int Framework::GetRoomFlag() { return m_roomFlag; }
+
+void Framework::RelayoutVideoPanels() {}
+
+int Framework::ShowQuickPhrase(std::uint32_t, std::uint32_t, int, int) { return 0; }
+
+int Framework::GetRoomMode() { return m_roomInfo.mode; }
+
+void Framework::HideVideoPanelButtons() {}
