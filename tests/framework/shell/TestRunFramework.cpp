@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "RecordingGameHost.h"
+#include "RecordingGameView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/shell/FrameworkApp.h"
@@ -27,7 +28,10 @@
 #include "platform/TestBmp.h"
 #include "platform/Window.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tools/launcher/Launcher.h"
+#include "tools/layout/LayoutWriter.h"
 #include "tools/packbuilder/PackBuilder.h"
+#include "tools/peer/ScriptedPeer.h"
 
 namespace fs = std::filesystem;
 using seamtest::RecordingGameHost;
@@ -321,3 +325,118 @@ TEST(RunFrameworkChild, without_any_network_library_the_run_ends_with_minus_one)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(dir.Read("out.txt"), "calls: GetNetworkLibrary\nresult: -1\n");
 }
+
+namespace {
+
+// A whole run: the kit's framework pack, a layout of a chat edit and the
+// game area, a launch record naming a port where nothing listens. The host
+// asks for the quit message when its game area is made, so the frame loop
+// ends at its first pass.
+class FullRun : public RunFrameworkTest {
+protected:
+    void SetUp() override
+    {
+        RunFrameworkTest::SetUp();
+        fs::copy_file(ProgramDirectory() / "Framework.Dat", m_dir.Native() / "Framework.Dat");
+        kvtools::LayoutElement group = kvtools::LayoutNode("CfgFramework", "0");
+        group.Add(kvtools::LayoutNode("EditCtrl", "542")
+                      .Set("Keyword", "KW_CHAT_PANEL_EDIT_CTRL")
+                      .Set("Offset", "10,10")
+                      .Set("Size", "100,16"));
+        group.Add(kvtools::LayoutNode("GameArea", "9").Set("Keyword", "GameArea"));
+        kvtools::LayoutElement root;
+        root.name = "FrameworkConfig";
+        root.Add(group);
+        ASSERT_TRUE(kvtools::WriteLayoutFile(m_dir.NativeOf("FrameworkConfig.xml"), root));
+        ASSERT_TRUE(m_store.Open());
+        m_key = kvtools::NewLaunchKey();
+        LaunchRecord record;
+        std::string port;
+        {
+            ScriptedPeer gone;
+            port = std::to_string(gone.Port());
+        }
+        ASSERT_TRUE(record.SetHost("127.0.0.1"));
+        ASSERT_TRUE(record.SetPortText(port));
+        ASSERT_TRUE(m_store.StoreRecord(m_key, record));
+        m_savedCommandLine = plat::GetCommandLineA();
+        plat::SetCommandLine("\"Z:\\game\\Kelvane\" " + m_key);
+        host.makeGameArea = true;
+        host.during = [this](const std::string& call) {
+            if (call != "CreateGameArea")
+                return;
+            FrameworkServices* services = nullptr;
+            servicesAnswer = GetFrameworkServices(&services);
+            duringServices = services;
+            if (services)
+                frameworkSize = {services->GetWidth(), services->GetHeight()};
+            plat::PostQuitMessage(0);
+        };
+    }
+    void TearDown() override
+    {
+        m_store.Remove(m_key);
+        plat::SetCommandLine(m_savedCommandLine);
+        RunFrameworkTest::TearDown();
+    }
+
+    int servicesAnswer = -1;
+    FrameworkServices* duringServices = nullptr;
+    plat::SIZE frameworkSize{0, 0};
+
+private:
+    kvtools::LaunchStore m_store;
+    std::string m_key;
+    std::string m_savedCommandLine;
+};
+
+} // namespace
+
+TEST_F(FullRun, asks_the_host_in_order_and_the_framework_is_there_only_during_the_window)
+{
+    FrameworkServices* services = nullptr;
+    EXPECT_NE(GetFrameworkServices(&services), 0) << "before";
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(host.calls, (Calls{"GetNetworkLibrary", "GetLayoutData", "GetAppParams", "AttachResources",
+                                 "GetWindowParams", "CreateGameArea", "OnShutdown"}))
+        << log.Text();
+    EXPECT_EQ(servicesAnswer, 0) << "during";
+    EXPECT_NE(duringServices, nullptr);
+    services = reinterpret_cast<FrameworkServices*>(1);
+    EXPECT_NE(GetFrameworkServices(&services), 0) << "after";
+    EXPECT_EQ(services, nullptr);
+    EXPECT_EQ(GetGameHost(), nullptr);
+    EXPECT_EQ(plat::GetOleInitializeCount(), 0);
+    EXPECT_TRUE(log.Contains("Successful release.")) << log.Text();
+}
+
+namespace {
+
+struct CutCase {
+    const char* name;
+    int w, h;         // asked for
+    int cutW, cutH;   // the framework's size (the headless work area is 1280 x 984)
+};
+
+class FullRunCut : public FullRun, public ::testing::WithParamInterface<CutCase> {};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+} // namespace
+
+TEST_P(FullRunCut, the_window_is_cut_to_the_work_area_in_each_dimension)
+{
+    const CutCase& c = GetParam();
+    host.window.width = c.w;
+    host.window.height = c.h;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(frameworkSize.cx, c.cutW);
+    EXPECT_EQ(frameworkSize.cy, c.cutH);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FullRunCut,
+                         ::testing::Values(CutCase{"fits", 1024, 768, 1024, 768},
+                                           CutCase{"too_wide", 2000, 500, 1280, 500},
+                                           CutCase{"too_high", 500, 2000, 500, 984},
+                                           CutCase{"both", 4000, 3000, 1280, 984}),
+                         [](const auto& info) { return std::string(info.param.name); });
