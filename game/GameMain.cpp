@@ -6,6 +6,7 @@
 #include "framework/social/SocialPopups.h"
 #include "game/GameModuleHost.h"
 #include "game/GameUI.h"
+#include "platform/Window.h"
 #include "platform/sdl/DisplayChoice.h"
 
 std::unique_ptr<GameViewBase> MakeGameArea(const ShellExtension& shellExtension)
@@ -17,6 +18,8 @@ int GameMain(plat::HINSTANCE instance, plat::HINSTANCE, const char*, int)
 {
     // Before the first window: a real display when there is one.
     (void)plat::ChooseDisplayBackend(); // the name it picked is not needed
+    // A termination request of the system closes the window as a user would.
+    plat::CloseWindowsOnTermination();
     // The framework's popups of the layers above it.
     InstallSocialPopups();
     GameModuleHost host(&MakeGameArea);

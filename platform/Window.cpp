@@ -6,7 +6,10 @@
 //           [screen] [reset]
 #include "platform/Window.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -358,6 +361,30 @@ bool ProcessIncoming()
     }
 }
 
+std::atomic<bool> g_terminationRequested{false};
+
+void OnTerminationSignal(int) { g_terminationRequested = true; }
+
+// A termination request becomes WM_CLOSE to the user-interface thread's
+// visible top-level windows (hidden ones, such as message windows, are left
+// alone).
+void DeliverTerminationRequest()
+{
+    if (!g_terminationRequested.exchange(false))
+        return;
+    std::vector<HWND> targets;
+    {
+        std::lock_guard guard(WS().lock);
+        for (HWND h : WS().topLevel) {
+            Win* w = FindWinLocked(h);
+            if (w && w->thread == GetCurrentThreadId() && (w->style & WS_VISIBLE))
+                targets.push_back(h);
+        }
+    }
+    for (HWND h : targets)
+        PostMessageA(h, WM_CLOSE, 0, 0);
+}
+
 void PumpBackend()
 {
     bool ui;
@@ -365,8 +392,10 @@ void PumpBackend()
         std::lock_guard guard(WS().lock);
         ui = WS().uiThread == GetCurrentThreadId();
     }
-    if (ui)
+    if (ui) {
         Backend().PumpEvents();
+        DeliverTerminationRequest();
+    }
 }
 
 // After an input message is taken: GetKeyState answers as of it.
@@ -602,6 +631,15 @@ BOOL WaitMessage()
     while (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE))
         WaitForWork();
     return 1;
+}
+
+void CloseWindowsOnTermination()
+{
+    struct sigaction sa{};
+    sa.sa_handler = OnTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &sa, nullptr);
 }
 
 LONG GetMessageTime()

@@ -183,6 +183,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 // The time (tick count) of the last message retrieved by this thread.
 LONG GetMessageTime();
+// The system's requests that the program end (SIGTERM, SIGINT, SIGHUP)
+// delivered as a user's close: WM_CLOSE posted to every visible top-level
+// window of the user-interface thread, at that thread's next message
+// retrieval. A program calls it once at start-up; without it the signals
+// keep their default action.
+void CloseWindowsOnTermination();
 
 // [timers] -------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "engine/core/IniFile.h"
 #include "engine/core/Log.h"
 #include "framework/net/NetLinkLibrary.h"
+#include "framework/net/PacketKeySettings.h"
 #include "framework/shell/CrashHandler.h"
 #include "framework/shell/FrameworkApp.h"
 #include "framework/shell/FrameworkWnd.h"
@@ -118,8 +119,12 @@ int RunFramework(plat::HINSTANCE module, GameHost* host)
     EngineInitParams params;
     params.flags = 0; // zero-filled, the host's bits included
     if (host->GetAppParams(&params)) {
-        if (g_app.Startup(module, &params, nullptr))
+        if (g_app.Startup(module, &params, nullptr)) {
+            // The packet cipher's key and IV, before the connection is made;
+            // a missing value is logged by its name.
+            (void)LoadPacketKeySettingsFromProgramConfig();
             RunWindow(module, host);
+        }
         (void)g_app.Shutdown(nullptr);
         (void)host->OnShutdown();
     }

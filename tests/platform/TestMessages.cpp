@@ -1,4 +1,6 @@
 #include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include "WindowFixture.h"
@@ -394,4 +396,50 @@ TEST_F(Messages, wait_message_returns_once_something_is_queued_and_leaves_it)
     EXPECT_TRUE(WaitMessage());
     poster.join();
     EXPECT_EQ(Drain(), std::vector<UINT>{WM_USER + 1});
+}
+
+namespace {
+
+LRESULT ExitOnClose(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (msg == WM_CLOSE)
+        std::_Exit(7);
+    return DefWindowProcA(hwnd, msg, wparam, lparam);
+}
+
+LRESULT FailOnClose(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (msg == WM_CLOSE)
+        std::_Exit(9); // a hidden window is left alone
+    return DefWindowProcA(hwnd, msg, wparam, lparam);
+}
+
+} // namespace
+
+TEST_F(Messages, a_termination_request_closes_the_visible_top_level_windows)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            WNDCLASSEXA visible{};
+            visible.cbSize = sizeof visible;
+            visible.lpfnWndProc = ExitOnClose;
+            visible.lpszClassName = "KvClosing";
+            WNDCLASSEXA hidden = visible;
+            hidden.lpfnWndProc = FailOnClose;
+            hidden.lpszClassName = "KvHiddenClosing";
+            RegisterClassExA(&hidden);
+            RegisterClassExA(&visible);
+            CreateWindowExA(0, "KvHiddenClosing", "hidden", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                            nullptr);
+            CreateWindowExA(0, "KvClosing", "main", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                            nullptr);
+            CloseWindowsOnTermination();
+            std::raise(SIGTERM); // the process stays
+            MSG m;
+            while (GetMessageA(&m, nullptr, 0, 0) > 0)
+                DispatchMessageA(&m);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(7), "");
 }

@@ -82,7 +82,7 @@ bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log)
         const auto command = [&] { return static_cast<uint16_t>(n); };
         bool ok = true;
         if (op == "accept")
-            ok = peer.Accept();
+            ok = a.empty() ? peer.Accept() : peer.Accept(std::stoi(a));
         else if (op == "handshake")
             ok = hexIn(a) && peer.PlayHandshake(bytes);
         else if (op == "expect")

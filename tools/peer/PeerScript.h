@@ -1,6 +1,6 @@
 // Scripts for the scripted peer: one step a line.
 //
-//   accept                      wait for the client
+//   accept [MS]                 wait for the client (5 s, or MS)
 //   handshake [KEYHEX]          the server's half of the handshake
 //   expect CMD [PAYLOADHEX]     the next frame's command (and payload)
 //   send CMD [PAYLOADHEX]       one enciphered frame
