@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/media/MediaHooks.h"
 #include "framework/shell/RunFramework.h"
 #include "framework/social/SocialPopups.h"
 #include "game/GameModuleHost.h"
@@ -20,8 +21,10 @@ int GameMain(plat::HINSTANCE instance, plat::HINSTANCE, const char*, int)
     (void)plat::ChooseDisplayBackend(); // the name it picked is not needed
     // A termination request of the system closes the window as a user would.
     plat::CloseWindowsOnTermination();
-    // The framework's popups of the layers above it.
+    // The framework's parts from the layers above it: the face picker and
+    // the media client.
     InstallSocialPopups();
+    InstallMediaWindow();
     GameModuleHost host(&MakeGameArea);
     (void)RunFramework(instance, &host); // the program's answer is 0 in every case
     return 0;

@@ -13,6 +13,7 @@
 #include "framework/shell/GameArea.h"
 #include "framework/shell/GameViewBase.h"
 #include "framework/shell/MediaWindow.h"
+#include "framework/shell/uiItemList.h"
 #include "platform/Files.h"
 #include "platform/System.h"
 
@@ -79,8 +80,9 @@ Framework::~Framework()
     m_pItemList = nullptr;
     m_pTextHint = nullptr;
 
-    DestroyMediaWindow();
+    EndMediaWindow();
     ClearConfigGroups();
+    ClearMenuItemPool();
     // The pools' controls go while the engine still runs.
     ClearControlPools();
     m_countdowns.clear();

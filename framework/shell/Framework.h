@@ -32,6 +32,8 @@
 
 class FrameworkPanel;
 class GameViewBase;
+class uiEmoteDlg;
+class uiItemList;
 class uiTextHint;
 
 // The framework window's timers.
@@ -134,9 +136,9 @@ public:
     const char* GetDesktopPath() const { return m_szDesktopPath; }
     FrameworkPanel* GetRootPanel() const { return m_lpFWPanel; }
     uiTextHint* GetTextHint() const { return m_pTextHint; }
-    GUI* GetItemList() const { return m_pItemList; }
+    uiItemList* GetItemList() const { return m_pItemList; }
     GUI* GetFacePanel() const { return m_pFacePanel; }
-    GUI* GetQuickPhraseDialog() const { return m_pEmoteDlg; }
+    uiEmoteDlg* GetQuickPhraseDialog() const { return m_pEmoteDlg; }
     int GetAutoCloseSeconds() const { return m_autoCloseSeconds; }
     int GetReconnectAttempts() const { return m_reconnectLeft; }
     int GetReconnectInterval() const { return m_reconnectIntervalMs; }
@@ -229,6 +231,8 @@ protected:
     // quick phrase or face.
     void ShowButtonHint(GUI* button, int index);
     void OnFaceChosen(int index);
+    // The quick-phrase dialog's table for the own player, before it shows.
+    void ChooseQuickPhraseTable();
 
     LaunchRecord m_launchRecord;
     SharedDataReader m_sharedData;
@@ -241,11 +245,11 @@ protected:
     // it while a panel holds it, this framework otherwise.
     GameViewBase* m_pGameArea = nullptr;
     FrameworkPanel* m_lpFWPanel = nullptr; // observes: children of the framework
-    GUI* m_pFacePanel = nullptr; // the popups: see FrameworkPopups.h
-    GUI* m_pEmoteDlg = nullptr;
+    GUI* m_pFacePanel = nullptr; // made through FrameworkPopups.h
+    uiEmoteDlg* m_pEmoteDlg = nullptr;
     int m_switchPending = 0;
     int m_switchGroupId = 0;
-    GUI* m_pItemList = nullptr;
+    uiItemList* m_pItemList = nullptr;
     uiTextHint* m_pTextHint = nullptr;
     int m_propsRequested = 0;
     Timeout m_propsTimeout;

@@ -1,24 +1,17 @@
-// The makers of the framework's popups.
+// The maker of the framework's face picker.
 #include "framework/shell/FrameworkPopups.h"
 
 namespace {
 
-FrameworkPopupMaker g_makers[POPUP_COUNT] = {};
+FacePanelMaker g_maker = nullptr;
 
 } // namespace
 
-FrameworkPopupMaker SetFrameworkPopupMaker(int popup, FrameworkPopupMaker make)
+FacePanelMaker SetFacePanelMaker(FacePanelMaker make)
 {
-    if (popup < 0 || popup >= POPUP_COUNT)
-        return nullptr;
-    FrameworkPopupMaker old = g_makers[popup];
-    g_makers[popup] = make;
+    FacePanelMaker old = g_maker;
+    g_maker = make;
     return old;
 }
 
-std::unique_ptr<GUI> MakeFrameworkPopup(int popup)
-{
-    if (popup >= 0 && popup < POPUP_COUNT && g_makers[popup])
-        return g_makers[popup]();
-    return std::make_unique<GUI>();
-}
+std::unique_ptr<GUI> MakeFacePanel() { return g_maker ? g_maker() : std::make_unique<GUI>(); }

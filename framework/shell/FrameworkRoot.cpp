@@ -31,6 +31,8 @@
 #include "framework/shell/MediaWindow.h"
 #include "framework/shell/RunFramework.h"
 #include "framework/shell/ShellEvents.h"
+#include "framework/shell/uiEmoteDlg.h"
+#include "framework/shell/uiItemList.h"
 #include "framework/shell/uiTextHint.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -76,7 +78,7 @@ int Framework::OnInitialize(int, int)
         LogPrintf(LOG_WARNING, "错误 : 框架脚本加载失败!");
         return 0;
     }
-    if (!CreateMediaWindow(GetWindowHandle())) {
+    if (!StartMediaWindow(GetWindowHandle())) {
         LogPrintf(LOG_INFO, "CreateMediaWindow fail!");
         return 0;
     }
@@ -96,7 +98,7 @@ int Framework::OnInitialize(int, int)
     SetGameArea(m_pGameArea);
 
     // The popups and the root panel fail without a word.
-    m_pItemList = AttachHidden(this, MakeFrameworkPopup(POPUP_ITEM_LIST), "ItemList", 1, 1);
+    m_pItemList = static_cast<uiItemList*>(AttachHidden(this, std::make_unique<uiItemList>(), "ItemList", 1, 1));
     GUI* hint = m_pItemList ? AttachHidden(this, std::make_unique<uiTextHint>(), "ItemList", 1, 1) : nullptr;
     m_pTextHint = static_cast<uiTextHint*>(hint); // the same name as the item list's
     if (!m_pTextHint)
@@ -111,13 +113,12 @@ int Framework::OnInitialize(int, int)
         return 0;
     m_lpFWPanel->Enable(1);
 
-    m_pFacePanel = AttachHidden(this, MakeFrameworkPopup(POPUP_FACE_PANEL), "表情面板", 0, 0);
-    m_pEmoteDlg = m_pFacePanel ? AttachHidden(this, MakeFrameworkPopup(POPUP_EMOTE_DIALOG), "俏皮话面板", 0, 0)
-                               : nullptr;
+    m_pFacePanel = AttachHidden(this, MakeFacePanel(), "表情面板", 0, 0);
+    GUI* phrases = m_pFacePanel ? AttachHidden(this, std::make_unique<uiEmoteDlg>(), "俏皮话面板", 0, 0) : nullptr;
+    m_pEmoteDlg = static_cast<uiEmoteDlg*>(phrases);
     if (!m_pEmoteDlg)
         return 0;
-    // FIXME: the quick-phrase dialog's phrases ("Game\Emote.xml" of
-    // "Game.Dat") are loaded once the dialog exists.
+    (void)m_pEmoteDlg->LoadPhrases("Game\\Emote.xml", "Game.Dat"); // without them the dialog offers none
 
     char path[MAX_PATH_CHARS];
     MakeFullPath("keywords.txt", path);

@@ -4,10 +4,13 @@
 // FIXME: the players of the room, chat sending, props, the video panels,
 // the framework messages and the title bar's maximised state are not built
 // yet: those operations answer as for a missing player, control or node
-// (0 or null) and change nothing.
+// (0 or null) and change nothing (a quick phrase then plays its sound and
+// writes no line).
 #include "framework/shell/Framework.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/gui/GuiEvents.h"
 #include "framework/shell/ConfigNode.h"
@@ -15,6 +18,8 @@
 #include "framework/shell/FrameworkPanel.h"
 #include "framework/shell/GameArea.h"
 #include "framework/shell/GameViewBase.h"
+#include "framework/shell/Player.h"
+#include "framework/shell/uiEmoteDlg.h"
 #include "framework/shell/ShellEvents.h"
 #include "platform/Window.h"
 
@@ -78,11 +83,14 @@ int Framework::OnControlNotify(int code, int wparam, int lparam, ControlKey key)
             }
         } else if (keyword == "KW_CHAT_PANEL_BTN_FACE" || keyword == "KW_CHAT_PANEL_BTN_EMOTE") {
             const bool face = keyword == "KW_CHAT_PANEL_BTN_FACE";
-            GUI* popup = face ? m_pFacePanel : m_pEmoteDlg;
-            if (popup && popup->IsVisible())
+            GUI* popup = face ? m_pFacePanel : static_cast<GUI*>(m_pEmoteDlg);
+            if (popup && popup->IsVisible()) {
                 popup->Show(0);
-            else if (popup && FindControl(ControlKey{"Button", face ? 545 : 546, keyword}))
+            } else if (popup && FindControl(ControlKey{"Button", face ? 545 : 546, keyword})) {
+                if (!face)
+                    ChooseQuickPhraseTable();
                 ShowPopupAtCorner(this, popup);
+            }
         }
         // The close button and every other keyword: nothing more. The
         // title bar's restore and maximise buttons have no title bar to
@@ -252,7 +260,37 @@ int Framework::GetRoomFlag() { return m_roomFlag; }
 
 void Framework::RelayoutVideoPanels() {}
 
-int Framework::ShowQuickPhrase(std::uint32_t, std::uint32_t, int, int) { return 0; }
+int Framework::ShowQuickPhrase(std::uint32_t accountNumber, std::uint32_t areaId, int table, int index)
+{
+    if (!m_pEmoteDlg)
+        return 0;
+    const QuickPhrase phrase = m_pEmoteDlg->GetPhrase(table, index);
+    (void)PlayEffect(phrase.ogg_res, 100, 0, 1.0f, 0); // a missing effect plays nothing
+    Player* player = nullptr;
+    if (!GetPlayer(accountNumber, areaId, &player) || !player)
+        return 0;
+    const std::string text(phrase.say, strnlen(phrase.say, 127)); // at most 127 bytes
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "%s说:", player->GetNickname());
+    return ShowChatMessage(static_cast<int>(0xFF015778u), text.c_str(), 0, prefix);
+}
+
+void Framework::ChooseQuickPhraseTable()
+{
+    // By the own player's sex: dialect first, then Mandarin; without phrases
+    // for him (or without him) the current table stays. The page is shown
+    // again either way.
+    Player* own = nullptr;
+    if (GetOwnPlayer(&own) && own) {
+        const int dialect = own->IsMale() ? 0 : 1;
+        if (m_pEmoteDlg->GetPhraseCount(dialect) > 0)
+            (void)m_pEmoteDlg->SetTable(dialect);
+        else if (m_pEmoteDlg->GetPhraseCount(dialect + 2) > 0)
+            (void)m_pEmoteDlg->SetTable(dialect + 2);
+    }
+    (void)m_pEmoteDlg->SetTable(m_pEmoteDlg->GetTable());
+    m_pEmoteDlg->ShowPage();
+}
 
 int Framework::GetRoomMode() { return m_roomInfo.mode; }
 

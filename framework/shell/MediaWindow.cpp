@@ -1,6 +1,23 @@
-// The media client's start and end, empty until the client exists.
+// The media client's start and end through the hooks the program installs.
 #include "framework/shell/MediaWindow.h"
 
-int CreateMediaWindow(plat::HWND) { return 1; }
+namespace {
 
-void DestroyMediaWindow() {}
+MediaWindowHooks g_hooks;
+
+} // namespace
+
+MediaWindowHooks SetMediaWindowHooks(const MediaWindowHooks& hooks)
+{
+    MediaWindowHooks old = g_hooks;
+    g_hooks = hooks;
+    return old;
+}
+
+int StartMediaWindow(plat::HWND frameworkWindow) { return g_hooks.create ? g_hooks.create(frameworkWindow) : 1; }
+
+void EndMediaWindow()
+{
+    if (g_hooks.destroy)
+        g_hooks.destroy();
+}

@@ -1,4 +1,4 @@
-// The makers of the framework's popups that this layer provides.
+// The maker of the framework's face picker that this layer provides.
 #include "framework/social/SocialPopups.h"
 
 #include <memory>
@@ -8,8 +8,8 @@
 
 namespace {
 
-std::unique_ptr<GUI> MakeFacePanel() { return std::make_unique<uiFacePanel>(); }
+std::unique_ptr<GUI> MakeSocialFacePanel() { return std::make_unique<uiFacePanel>(); }
 
 } // namespace
 
-void InstallSocialPopups() { (void)SetFrameworkPopupMaker(POPUP_FACE_PANEL, MakeFacePanel); }
+void InstallSocialPopups() { (void)SetFacePanelMaker(MakeSocialFacePanel); }

@@ -1395,4 +1395,12 @@ BRAC_EXPORT int32_t BRAC_QueryUserState(int32_t user, int32_t item, char* value,
 __attribute__((destructor)) static void AnyChatUnload()
 {
     ReleaseAll();
+    // The library's state goes with its code: a process that loads it
+    // again keeps nothing of this load. A worker that a callback left to end
+    // by itself is let go first.
+    Core& c = C();
+    for (std::thread* t : {&c.link, &c.camera, &c.audio, &c.snapshotter})
+        if (t->joinable())
+            t->detach();
+    delete &c;
 }

@@ -62,18 +62,12 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         const fs::path bin = ProgramDirectory();
-        for (const char* file : {"Kelvane", "Netlink.dll", "Shared.dll", "Sound.dll", "Config.ini", "Layout.ini",
-                                 "FrameworkConfig.xml", "Framework.Dat", "Emotion.Dat", "Emotion.Ani", "Game.Dat",
-                                 "Props.zip", "ChatView.html", "keywords.txt"})
+        for (const char* file :
+             {"Kelvane", "Netlink.dll", "Shared.dll", "Sound.dll", "BRAnyChatCore.dll", "Config.ini", "Layout.ini",
+              "FrameworkConfig.xml", "Framework.Dat", "Emotion.Dat", "Emotion.Ani", "Game.Dat", "Props.zip",
+              "ChatView.html", "keywords.txt"})
             fs::copy_file(bin / file, dir / file);
         fs::copy(bin / "Res", dir / "Res", fs::copy_options::recursive);
-        // The game module makes no game area yet: the kit's layout without
-        // its node, as scripts/run writes it.
-        std::string layout = ReadFile(dir / "FrameworkConfig.xml");
-        const size_t from = layout.find("<GUI Type=\"GameArea\"");
-        ASSERT_NE(from, std::string::npos);
-        layout.erase(from, layout.find("/>", from) + 2 - from);
-        std::ofstream(dir / "FrameworkConfig.xml", std::ios::binary | std::ios::trunc) << layout;
         std::ofstream(dir / "Config.ini", std::ios::binary | std::ios::app)
             << "\n[NETWORK]\nPacketKey=" << kKeyHex << "\nPacketIV=" << kIvHex << "\n";
     }

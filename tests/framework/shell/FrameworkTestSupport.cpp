@@ -7,6 +7,7 @@
 
 #include "engine/gui/GuiKernel.h"
 #include "framework/shell/ControlPool.h"
+#include "framework/shell/MediaWindow.h"
 #include "framework/shell/RunFramework.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
@@ -63,6 +64,12 @@ FrameworkFixture::FrameworkFixture()
     peer = std::make_unique<ScriptedPeer>();
     animations.Add("Framework.TextHint", {{30, 5}, {30, 6}, {30, 5}});
     animations.Add("fwtest.button", {{20, 10}, {20, 10}, {20, 10}, {20, 10}});
+    // The popups' skins and buttons.
+    animations.Add("Framework.BackItemList", {{8, 8}, {8, 8}, {8, 8}});
+    animations.Add("Emote.Back", {{8, 8}, {8, 8}, {8, 8}});
+    animations.Add("Emote.MoveBack", {{8, 8}, {8, 8}, {8, 8}});
+    for (const char* button : {"Emote.ButtonPrev", "Emote.ButtonNext", "Emote.ButtonDialect", "Emote.ButtonMandarin"})
+        animations.Add(button, {{30, 12}, {30, 12}, {30, 12}, {30, 12}});
     host.makeGameArea = true;
     m_savedHost = SetGameHost(&host);
     m_savedCommandLine = plat::GetCommandLineA();
@@ -74,6 +81,7 @@ FrameworkFixture::~FrameworkFixture()
     // The framework goes with the tree, while everything it uses is there.
     DestroyAllKernels();
     framework = nullptr;
+    SetMediaWindowHooks(MediaWindowHooks{});
     ClearControlPools();
     store.Remove(key);
     plat::SetCommandLine(m_savedCommandLine);

@@ -17,8 +17,11 @@
 #include "engine/resource/ResourceManager.h"
 #include "framework/shell/FrameworkConfig.h"
 #include "framework/shell/FrameworkPopups.h"
+#include "framework/shell/uiEmoteDlg.h"
+#include "framework/shell/uiItemList.h"
 #include "framework/shell/FrameworkWnd.h"
 #include "framework/shell/GameArea.h"
+#include "framework/shell/MediaWindow.h"
 #include "framework/shell/ShellEvents.h"
 #include "framework/shell/uiTextHint.h"
 #include "platform/MessageBox.h"
@@ -133,6 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](FrameworkFixture& t) {
                         t.files.SetKey(kConfigFileKey, "Missing.xml");
                     }},
+        InitFailure{"no_media_window", "CreateMediaWindow fail!",
+                    [](FrameworkFixture&) {
+                        MediaWindowHooks hooks;
+                        hooks.create = [](plat::HWND) { return 0; };
+                        SetMediaWindowHooks(hooks);
+                    }},
         InitFailure{"no_key_on_the_command_line", "错误 : 初始化客户端失败!",
                     [](FrameworkFixture&) { plat::SetCommandLine("\"Z:\\game\\Client.exe\""); }},
         InitFailure{"a_game_area_node_without_a_game_area", "Can't create game interface!",
@@ -162,18 +171,47 @@ std::unique_ptr<GUI> MakeMarkedPopup() { return std::make_unique<MarkedPopup>();
 
 } // namespace
 
-TEST_F(FrameworkRoot, the_popups_come_from_their_installed_makers_or_are_plain_controls)
+TEST_F(FrameworkRoot, the_face_picker_comes_from_its_installed_maker_or_is_a_plain_control)
 {
-    FrameworkPopupMaker old = SetFrameworkPopupMaker(POPUP_FACE_PANEL, MakeMarkedPopup);
-    EXPECT_EQ(SetFrameworkPopupMaker(POPUP_COUNT, MakeMarkedPopup), nullptr) << "no such popup";
+    FacePanelMaker old = SetFacePanelMaker(MakeMarkedPopup);
     WriteLayout(fwtest::StandardLayout(true));
     Framework* fw = Build();
-    SetFrameworkPopupMaker(POPUP_FACE_PANEL, old);
+    SetFacePanelMaker(old);
     ASSERT_NE(fw, nullptr);
     EXPECT_NE(dynamic_cast<MarkedPopup*>(fw->GetFacePanel()), nullptr);
-    EXPECT_EQ(dynamic_cast<MarkedPopup*>(fw->GetQuickPhraseDialog()), nullptr);
-    EXPECT_EQ(fw->GetQuickPhraseDialog()->GetRuntimeClass(), &GUI::kClass);
-    EXPECT_EQ(fw->GetItemList()->GetRuntimeClass(), &GUI::kClass);
+    EXPECT_NE(fw->GetQuickPhraseDialog(), nullptr);
+    EXPECT_NE(fw->GetItemList(), nullptr);
+    EXPECT_EQ(MakeFacePanel()->GetRuntimeClass(), &GUI::kClass) << "without a maker";
+}
+
+namespace {
+
+std::vector<std::string> g_mediaCalls;
+plat::HWND g_mediaWindow = nullptr;
+
+} // namespace
+
+TEST_F(FrameworkRoot, the_media_client_starts_for_the_framework_window_and_ends_with_the_framework)
+{
+    g_mediaCalls.clear();
+    MediaWindowHooks hooks;
+    hooks.create = [](plat::HWND window) {
+        g_mediaCalls.push_back("create");
+        g_mediaWindow = window;
+        return 1;
+    };
+    hooks.destroy = [] { g_mediaCalls.push_back("destroy"); };
+    SetMediaWindowHooks(hooks);
+    WriteLayout(fwtest::StandardLayout(true));
+    ASSERT_NE(Build(), nullptr);
+    EXPECT_EQ(g_mediaCalls, (std::vector<std::string>{"create"}));
+    EXPECT_EQ(g_mediaWindow, hwnd) << "for the framework window";
+    DestroyAllKernels();
+    framework = nullptr;
+    EXPECT_EQ(g_mediaCalls, (std::vector<std::string>{"create", "destroy"}));
+    EXPECT_EQ(StartMediaWindow(nullptr), 1);
+    SetMediaWindowHooks(MediaWindowHooks{});
+    EXPECT_EQ(StartMediaWindow(nullptr), 1) << "without hooks: no media client, no failure";
 }
 
 TEST_F(FrameworkRoot, reads_the_reconnect_settings_from_the_environment)

@@ -1,0 +1,13 @@
+// The media client's start and end for the Framework.
+#include "framework/media/MediaHooks.h"
+
+#include "framework/media/MediaClient.h"
+#include "framework/shell/MediaWindow.h"
+
+void InstallMediaWindow()
+{
+    MediaWindowHooks hooks;
+    hooks.create = &CreateMediaWindow;
+    hooks.destroy = &DestroyMediaWindow;
+    (void)SetMediaWindowHooks(hooks);
+}
