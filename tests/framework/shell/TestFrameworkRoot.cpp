@@ -612,6 +612,63 @@ TEST_F(FrameworkRoot, a_snapshot_whose_target_does_not_fit_stays_where_it_is)
     EXPECT_TRUE(fs::is_empty(desktop.Native()));
 }
 
+namespace {
+
+// A child that asks the framework for its services as it goes.
+class AskingChild : public GUI {
+public:
+    ~AskingChild() override
+    {
+        FrameworkServices* services = nullptr;
+        sawServices = GetFrameworkServices(&services) == 0 && services == Framework::GetCurrent();
+        sawRoomMode = services ? services->GetRoomMode() : -1;
+        sawGameArea = GetGameArea() != nullptr;
+    }
+    static bool sawServices;
+    static int sawRoomMode;
+    static bool sawGameArea;
+};
+bool AskingChild::sawServices = false;
+int AskingChild::sawRoomMode = -1;
+bool AskingChild::sawGameArea = true;
+
+} // namespace
+
+TEST_F(FrameworkRoot, its_children_go_first_while_it_is_whole_and_the_pointers_go_with_it)
+{
+    WriteLayout(fwtest::StandardLayout(true));
+    fwtest::TestFramework* fw = Build();
+    ASSERT_NE(fw, nullptr);
+    fw->SetRoomMode(200);
+    auto child = std::make_unique<AskingChild>();
+    ASSERT_EQ(child->Create("asking", 1, 1, nullptr, 0), 1);
+    ASSERT_EQ(fw->AppendChild(child.release(), 0, 0), 1);
+    DestroyAllKernels();
+    framework = nullptr;
+    EXPECT_TRUE(AskingChild::sawServices) << "the framework is still there for its children";
+    EXPECT_EQ(AskingChild::sawRoomMode, 200) << "and whole";
+    EXPECT_FALSE(AskingChild::sawGameArea) << "the game is not called once the framework goes";
+    FrameworkServices* services = nullptr;
+    EXPECT_NE(GetFrameworkServices(&services), 0);
+    EXPECT_EQ(Framework::GetCurrent(), nullptr);
+    EXPECT_EQ(GetGameArea(), nullptr);
+}
+
+TEST_F(FrameworkRoot, a_game_area_no_panel_holds_goes_with_the_framework)
+{
+    // The layout places no game area: the host's one is the framework's own
+    // (LeakSanitizer would report it if it stayed).
+    WriteLayout(fwtest::StandardLayout(false));
+    fwtest::TestFramework* fw = Build();
+    ASSERT_NE(fw, nullptr);
+    ASSERT_NE(host.gameArea, nullptr);
+    EXPECT_EQ(host.gameArea->GetParent(), nullptr);
+    EXPECT_EQ(GetGameArea(), host.gameArea);
+    DestroyAllKernels();
+    framework = nullptr;
+    EXPECT_EQ(GetGameArea(), nullptr);
+}
+
 TEST_F(FrameworkRoot, destroying_the_window_kills_the_timers)
 {
     WriteLayout(fwtest::StandardLayout(true));
