@@ -34,6 +34,12 @@ void AddStrip(GameResourceKit& kit, const std::string& ns, const std::string& na
                      gametest::AnimationScript(ns + "." + texture, w, h, frames));
 }
 
+// A file's system path in a folder's, with or without its trailing '\'.
+std::string InFolder(const std::string& systemDir, const std::string& name)
+{
+    return systemDir.empty() || systemDir.back() == '\\' ? systemDir + name : systemDir + "\\" + name;
+}
+
 std::string Escaped(const char* text)
 {
     std::string out;
@@ -110,6 +116,16 @@ PopupFixture::ResourceScope::~ResourceScope()
 
 int PopupFixture::LoadAnimations(const std::set<std::string>& without)
 {
+    return LoadPopupAnimations(dir.Native().string(), dir.SystemPath(""), without);
+}
+
+void PopupFixture::WriteGamePack(const std::string& entry, const std::string& bytes)
+{
+    ASSERT_EQ(LoadGamePackWith(dir.Native().string(), dir.SystemPath(""), entry, bytes), 1);
+}
+
+int LoadPopupAnimations(const std::string& hostDir, const std::string& systemDir, const std::set<std::string>& without)
+{
     GameResourceKit emote("Emote");
     AddStrip(emote, "Emote", "Back", kSkinSlice, kSkinSlice, 9);
     AddStrip(emote, "Emote", "ButtonPrev", kPrevW, kPrevH, 4);
@@ -127,20 +143,21 @@ int PopupFixture::LoadAnimations(const std::set<std::string>& without)
     int loaded = 1;
     for (auto* kit : {&emote, &framework}) {
         const std::string ns = kit == &emote ? "Emote" : "Framework";
-        if (!kit->WritePack((dir.Native() / (ns + ".Dat")).string(), ns + ".xml")) return 0;
-        loaded &= gametest::LoadGamePack(dir.SystemPath(ns + ".Dat"), (ns + ".xml").c_str(), nullptr);
+        if (!kit->WritePack(hostDir + "/" + ns + ".Dat", ns + ".xml")) return 0;
+        loaded &= gametest::LoadGamePack(InFolder(systemDir, ns + ".Dat"), (ns + ".xml").c_str(), nullptr);
     }
     return loaded;
 }
 
-void PopupFixture::WriteGamePack(const std::string& entry, const std::string& bytes)
+int LoadGamePackWith(const std::string& hostDir, const std::string& systemDir, const std::string& entry,
+                     const std::string& bytes)
 {
     kvtools::PackBuilder pack;
     pack.SetPassword(kGamePackPassword);
     pack.Add("Game.xml", "<resources name=\"game\"></resources>");
     if (!entry.empty()) pack.Add(entry, bytes);
-    ASSERT_TRUE(pack.WriteTo((dir.Native() / "Game.Dat").string()));
-    ASSERT_EQ(AttachPack(dir.SystemPath("Game.Dat").c_str(), kGamePackPassword, 0), 1);
+    if (!pack.WriteTo(hostDir + "/Game.Dat")) return 0;
+    return AttachPack(InFolder(systemDir, "Game.Dat").c_str(), kGamePackPassword, 0);
 }
 
 void PopupFixture::MoveTo(int x, int y) { kernel.Mouse(plat::WM_MOUSEMOVE, x, y); }

@@ -67,6 +67,18 @@ public:
     std::function<void(const Event&)> onEvent;
 };
 
+// Writes the popups' animation packs into a folder (host path; system path
+// with its trailing '\'), attaches and loads them, leaving out the
+// resources named (short names, such as "BackItemList" or "MoveBack"). 1
+// when loaded.
+int LoadPopupAnimations(const std::string& hostDir, const std::string& systemDir,
+                        const std::set<std::string>& without = {});
+// Writes "Game.Dat" into the folder (with the test password) holding entry
+// with bytes (an empty entry name: without it) and attaches it. 1 when
+// attached.
+int LoadGamePackWith(const std::string& hostDir, const std::string& systemDir, const std::string& entry,
+                     const std::string& bytes);
+
 // A headless kernel over the real resource manager with the popups' packs
 // written, attached and loaded; the resources are released, the packs
 // detached and the item pool emptied afterwards.
