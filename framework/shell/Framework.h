@@ -9,7 +9,8 @@
 // Files: Framework.cpp (construction, the client initialisation, the
 // destruction), FrameworkRoot.cpp (initialisation, update, timers, window
 // messages, child events, the close request), FrameworkSession.cpp (the
-// connection's reports), FrameworkServicesImpl.cpp (the game's operations).
+// connection's reports), FrameworkServicesImpl.cpp (the game's operations),
+// FrameworkProps.cpp (the props, popup and notice commands).
 //
 // Process-wide: the framework pointer (GetCurrent, set by the constructor),
 // the services pointer (GetFrameworkServices, set by the initialisation) and
@@ -120,7 +121,9 @@ public:
     int SwitchConfigGroupNow();
     // Reads the word filter's list; 1 when it was read (not built yet: 0).
     int LoadWordFilter(const char* path);
-    // Asks the server for the own props again (not built yet).
+    // Asks the server for the own props (command 11050) and starts the
+    // 30-second time-out after which the frame update asks again while no
+    // props reply was taken.
     void RequestPropsData();
 
     // The client initialisation. 1, or 0 after a warning (log line and
@@ -198,7 +201,9 @@ public:
     void OnLoginResult(uint8_t result) override;
     // "OnPrintErrorInfo(): <text>" in yellow to the chat view.
     void OnPrintErrorInfo(const char* format, ...) override;
-    // The props, popup and face-frame commands (not built yet: ignored).
+    // The props, popup and notice commands: each decodes its payload (a
+    // record that does not decode drops the packet) and applies it; the
+    // face-frame reply is not built yet (ignored).
     void OnPacketPopupMsgBox(const void* payload, int length) override;
     void OnPacketRespVipKickUser(const void* payload, int length) override;
     void OnPacketRespPlayerPropsData(const void* payload, int length) override;

@@ -140,8 +140,6 @@ int Framework::ConnectGameServer()
 
 int Framework::LoadWordFilter(const char*) { return 0; }
 
-void Framework::RequestPropsData() {}
-
 // [SECTION] Update and layout
 
 int Framework::Update(float dt)

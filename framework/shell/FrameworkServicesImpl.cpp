@@ -203,8 +203,6 @@ int Framework::Close(int seconds)
     return 1;
 }
 
-int Framework::UseProps(int, int, std::uint32_t, std::uint32_t, const char*) { return 0; }
-
 int Framework::GetConfigGroupId() { return ::GetConfigGroupId(); }
 
 int Framework::SwitchConfigGroup(int id)
@@ -265,7 +263,9 @@ int Framework::ShowQuickPhrase(std::uint32_t accountNumber, std::uint32_t areaId
     if (!m_pEmoteDlg)
         return 0;
     const QuickPhrase phrase = m_pEmoteDlg->GetPhrase(table, index);
-    (void)PlayEffect(phrase.ogg_res, 100, 0, 1.0f, 0); // a missing effect plays nothing
+    // A missing effect plays nothing; a phrase without one asks for none.
+    if (phrase.ogg_res[0])
+        (void)PlayEffect(phrase.ogg_res, 100, 0, 1.0f, 0); // the channel is not kept
     Player* player = nullptr;
     if (!GetPlayer(accountNumber, areaId, &player) || !player)
         return 0;

@@ -63,13 +63,6 @@ void Framework::OnPrintErrorInfo(const char* format, ...)
     PrintSystemLine(kErrorInfoYellow, "OnPrintErrorInfo(): %s", text);
 }
 
-// FIXME: the props, popup and face-frame commands are not handled yet; their
-// packets are dropped after the connection's trace.
-void Framework::OnPacketPopupMsgBox(const void*, int) {}
-void Framework::OnPacketRespVipKickUser(const void*, int) {}
-void Framework::OnPacketRespPlayerPropsData(const void*, int) {}
-void Framework::OnPacketRespUseProps(const void*, int) {}
-void Framework::OnPacketRptAttUpdate(const void*, int) {}
-void Framework::OnPacketOtherTimeProps(const void*, int) {}
-void Framework::OnPacketHintUseProps(const void*, int) {}
+// FIXME: the face-frame reply is not handled yet; its packets are dropped
+// after the connection's trace.
 void Framework::OnPacketRspPlayerFaceFrame(const void*, int) {}

@@ -149,7 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
         InitFailure{"no_group_of_the_current_id", "",
                     [](FrameworkFixture& t) { t.files.SetKey(kGroupIdKey, "5"); }},
         InitFailure{"no_tooltip_skin", "",
-                    [](FrameworkFixture&) { RemoveResource(RESOURCE_ANIMATION, "Framework.TextHint"); }}),
+                    [](FrameworkFixture&) { RemoveResource(RESOURCE_ANIMATION, "Framework.TextHint"); }},
+        // The item list logs its own line; the framework adds none.
+        InitFailure{"no_item_list_skin", "FromAnimation() failed ! Res=Framework.BackItemList !",
+                    [](FrameworkFixture&) { RemoveResource(RESOURCE_ANIMATION, "Framework.BackItemList"); }},
+        InitFailure{"no_quick_phrase_background", "",
+                    [](FrameworkFixture&) { RemoveResource(RESOURCE_ANIMATION, "Emote.Back"); }},
+        InitFailure{"no_quick_phrase_row_highlight", "",
+                    [](FrameworkFixture&) { RemoveResource(RESOURCE_ANIMATION, "Emote.MoveBack"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameworkRoot, without_a_game_area_and_without_its_node_the_framework_runs_on)
