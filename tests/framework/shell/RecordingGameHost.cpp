@@ -65,8 +65,8 @@ std::unique_ptr<GameViewBase> RecordingGameHost::CreateGameArea(int width, int h
     Note("CreateGameArea");
     if (!makeGameArea)
         return nullptr;
-    auto area = std::make_unique<RecordingGameView>();
-    if (!area->Create("GameUI", width, height, receiver, 0))
+    std::unique_ptr<RecordingGameView> area = makeView ? makeView() : std::make_unique<RecordingGameView>();
+    if (!area || !area->Create("GameUI", width, height, receiver, 0))
         return nullptr;
     area->gameId = gameAreaId;
     gameArea = area.get();

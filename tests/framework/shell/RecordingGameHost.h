@@ -31,6 +31,9 @@ public:
     int windowAnswer = 1;
     WindowParams window{"Kelvane", 353, 1024, 768, nullptr};
     bool makeGameArea = false;             // CreateGameArea: a RecordingGameView
+    // What CreateGameArea makes when set (a view with more recording);
+    // a plain RecordingGameView otherwise.
+    std::function<std::unique_ptr<RecordingGameView>()> makeView;
     int gameAreaId = 0;                    // the made game area's GetGameId
     // Runs inside the call of that name, after it is journalled (a test
     // looks at the framework from there).

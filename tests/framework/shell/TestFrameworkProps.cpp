@@ -1,0 +1,237 @@
+// The Framework's props, popup and notice commands and its quick phrases,
+// over real loopback TCP with the scripted server peer on the test clock:
+// the props request and its 30-second repeat, the popup notice, the
+// prop-use notice to the game area, the chosen quick phrase, and the
+// quick-phrase dialog opened from the chat panel's button with the phrases
+// of the game pack.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameworkTestSupport.h"
+#include "PopupTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FileLayer.h"
+#include "framework/net/Commands.h"
+#include "framework/shell/ShellEvents.h"
+#include "framework/shell/uiButton.h"
+#include "framework/shell/uiEmoteDlg.h"
+#include "framework/shell/uiItemList.h"
+#include "platform/Files.h"
+#include "tools/peer/ServerWire.h"
+
+using fwtest::FrameworkFixture;
+using Bytes = ScriptedPeer::Bytes;
+
+namespace {
+
+// A game area that also writes down the prop-use notices and the chosen
+// quick phrases it gets.
+class PropsGameView : public seamtest::RecordingGameView {
+public:
+    int OnPropUsed(std::uint32_t giverAreaId, std::uint32_t giverAccountNumber, std::uint32_t receiverAreaId,
+                   std::uint32_t receiverAccountNumber, int propId, int value, const char* text) override
+    {
+        calls.push_back("OnPropUsed(" + std::to_string(giverAreaId) + ", " + std::to_string(giverAccountNumber) +
+                        ", " + std::to_string(receiverAreaId) + ", " + std::to_string(receiverAccountNumber) + ", " +
+                        std::to_string(propId) + ", " + std::to_string(value) + ", \"" + text + "\")");
+        return 0;
+    }
+    int OnQuickPhrase(int group, int index) override
+    {
+        calls.push_back("OnQuickPhrase(" + std::to_string(group) + ", " + std::to_string(index) + ")");
+        return 0;
+    }
+};
+
+class FrameworkProps : public FrameworkFixture {
+protected:
+    FrameworkProps()
+    {
+        host.makeView = [] { return std::make_unique<PropsGameView>(); };
+    }
+    ~FrameworkProps() override { DetachAllPacks(); }
+
+    // The game pack in the resource directory, with a quick-phrase file.
+    void WritePhrases(const std::string& file)
+    {
+        const std::string system = GetResourceDirectory();
+        ASSERT_EQ(popuptest::LoadGamePackWith(plat::ToNativePath(system.c_str()), system, "Game\\Emote.xml", file), 1);
+    }
+    // Built with the standard layout and logged in.
+    bool Start(bool withGameArea = true)
+    {
+        WriteLayout(fwtest::StandardLayout(withGameArea));
+        host.makeGameArea = withGameArea;
+        if (!Build()) return false;
+        return LogIn();
+    }
+    PropsGameView* Game() const { return static_cast<PropsGameView*>(host.gameArea); }
+
+    // The next frame from the client that is not a keep-alive.
+    bool NextFrame(ScriptedPeer::Frame& out, int ms = ScriptedPeer::kTimeoutMs)
+    {
+        bool got = false;
+        const bool ran = WithPeer([&] {
+            while (peer->ReadFrame(out, ms))
+                if (out.command != CMDT_CHECKACT) return got = true;
+            return false;
+        });
+        return ran && got;
+    }
+    // Whether a props request arrives within ms (keep-alives skipped).
+    bool PropsRequested(int ms)
+    {
+        ScriptedPeer::Frame f;
+        return NextFrame(f, ms) && f.command == CMDT_PLAYERPROPSDATA && f.payload == Bytes{0, 0, 0, 0};
+    }
+    // The peer sends a frame; the client pumps until pred holds.
+    bool Deliver(uint16_t command, const Bytes& payload, const std::function<bool()>& pred)
+    {
+        return peer->Send(command, payload) && Until(pred);
+    }
+};
+
+} // namespace
+
+TEST_F(FrameworkProps, an_unanswered_props_request_is_repeated_every_30_seconds)
+{
+    ASSERT_TRUE(Start());
+    framework->RequestPropsData();
+    EXPECT_TRUE(PropsRequested(2000)) << "sent at once, a 32-bit 0";
+    plat::AdvanceTestClock(29999);
+    framework->Update(0.033f);
+    EXPECT_FALSE(PropsRequested(100));
+    plat::AdvanceTestClock(1);
+    framework->Update(0.033f);
+    EXPECT_TRUE(PropsRequested(2000)) << "30 s after the first";
+
+    // A props reply while the layout has no item view is ignored: the
+    // request stays open and goes again 30 s after the last.
+    ASSERT_TRUE(peer->Send(CMDT_RESPPLAYERPROPSDATA, serverrec::PropsData({{50, 3}})));
+    (void)Until([] { return false; }, 100); // read and dropped meanwhile
+    plat::AdvanceTestClock(30000);
+    framework->Update(0.033f);
+    EXPECT_TRUE(PropsRequested(2000));
+    // Only once per expiry.
+    framework->Update(0.033f);
+    EXPECT_FALSE(PropsRequested(100));
+}
+
+TEST_F(FrameworkProps, a_popup_shows_its_two_texts_as_a_red_line_within_259_bytes)
+{
+    ASSERT_TRUE(Start());
+    struct Case {
+        const char* name;
+        std::string first, second;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"short", "【公告】", "明天维护", "【公告】明天维护"},
+        {"long", std::string(100, 'a'), std::string(250, 'b'), std::string(100, 'a') + std::string(159, 'b')},
+        {"empty first", "", "only", "only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = ChatLines().size();
+        ASSERT_TRUE(Deliver(CMDT_POPUPMSGBOX, serverrec::PopupMessage(1, c.first, c.second, 7, 1, 8, "third", 1),
+                            [&] { return ChatLines().size() > before; }));
+        EXPECT_EQ(ChatLines().back(), "FFFF0000 " + c.shown);
+    }
+}
+
+TEST_F(FrameworkProps, a_popup_the_game_filters_or_that_does_not_decode_shows_nothing)
+{
+    ASSERT_TRUE(Start());
+    auto filtered = [&] {
+        return std::any_of(Game()->calls.begin(), Game()->calls.end(),
+                           [](const std::string& c) { return c.rfind("FilterChatLine", 0) == 0; });
+    };
+    Game()->filterAnswer = 1;
+    ASSERT_TRUE(Deliver(CMDT_POPUPMSGBOX, serverrec::PopupMessage(0, "hidden", ""), filtered));
+    EXPECT_TRUE(ChatLines().empty());
+
+    Game()->filterAnswer = 0;
+    Game()->calls.clear();
+    Bytes cut = serverrec::PopupMessage(0, "cut", "short");
+    cut.resize(cut.size() - 3);
+    ASSERT_TRUE(peer->Send(CMDT_POPUPMSGBOX, cut));
+    // The next packet is still read; the cut one was dropped unseen.
+    ASSERT_TRUE(Deliver(CMDT_HINTUSEPROPS, serverrec::PropUseNotice(1, 2, 3, 4, 5, 6, ""),
+                        [&] { return !Game()->calls.empty(); }));
+    EXPECT_FALSE(filtered());
+    EXPECT_TRUE(ChatLines().empty());
+}
+
+TEST_F(FrameworkProps, a_prop_use_notice_reaches_the_game_area_with_the_giver_s_area_id_first)
+{
+    ASSERT_TRUE(Start());
+    std::vector<std::string> seen;
+    ASSERT_TRUE(Deliver(CMDT_HINTUSEPROPS, serverrec::PropUseNotice(7, 123, 8, 456, 50, 1, "rose for you"), [&] {
+        for (const std::string& c : Game()->TakeCalls("OnPropUsed")) seen.push_back(c);
+        return !seen.empty();
+    }));
+    EXPECT_EQ(seen, std::vector<std::string>{"OnPropUsed(7, 123, 8, 456, 50, 1, \"rose for you\")"});
+}
+
+TEST_F(FrameworkProps, a_prop_use_notice_without_a_game_area_has_no_effect)
+{
+    ASSERT_TRUE(Start(false));
+    ASSERT_TRUE(peer->Send(CMDT_HINTUSEPROPS, serverrec::PropUseNotice(7, 123, 8, 456, 50, 1, "x")));
+    // The connection reads on: the next packet is handled.
+    ASSERT_TRUE(Deliver(CMDT_POPUPMSGBOX, serverrec::PopupMessage(0, "after", ""),
+                        [&] { return !ChatLines().empty(); }));
+    EXPECT_EQ(ChatLines(), std::vector<std::string>{"FFFF0000 after"});
+}
+
+TEST_F(FrameworkProps, a_chosen_quick_phrase_hides_the_dialog_and_goes_to_the_game)
+{
+    WritePhrases(popuptest::PhraseFile({{"dialect", {{"man", popuptest::Numbered("dm", 3)}}}}));
+    ASSERT_TRUE(Start());
+    uiEmoteDlg* dlg = framework->GetQuickPhraseDialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->GetPhraseCount(0), 3) << "read from the game pack";
+    EXPECT_TRUE(dlg->GetDialectButton()->IsVisible());
+    EXPECT_FALSE(dlg->GetMandarinButton()->IsVisible());
+    dlg->Show(1);
+    EXPECT_EQ(framework->OnEvent(dlg, EV_QUICK_PHRASE_CHOSEN, 2, 9), 0);
+    EXPECT_FALSE(dlg->IsVisible());
+    EXPECT_EQ(Game()->TakeCalls("OnQuickPhrase"), std::vector<std::string>{"OnQuickPhrase(2, 9)"});
+}
+
+TEST_F(FrameworkProps, the_emote_button_toggles_the_dialog_at_the_corner_with_the_current_page)
+{
+    WritePhrases(popuptest::PhraseFile({{"dialect", {{"man", popuptest::Numbered("dm", 12)}}}}));
+    ASSERT_TRUE(Start());
+    uiEmoteDlg* dlg = framework->GetQuickPhraseDialog();
+    const ControlKey emote{"Button", 546, "KW_CHAT_PANEL_BTN_EMOTE"};
+    // Without the own player the current table (0) stays; its page shows.
+    EXPECT_EQ(framework->OnControlNotify(EV_BUTTON_CLICK, 0, 0, emote), 1);
+    EXPECT_TRUE(dlg->IsVisible());
+    EXPECT_EQ(dlg->GetTable(), 0);
+    EXPECT_TRUE(dlg->GetRow(8)->IsVisible());
+    EXPECT_STREQ(dlg->GetRow(0)->GetTextLabel()->GetText(), "dm1");
+    EXPECT_EQ(dlg->GetX(), framework->GetWidth() - dlg->GetWidth() - 230);
+    EXPECT_EQ(dlg->GetY(), framework->GetHeight() - dlg->GetHeight() - 20);
+    EXPECT_EQ(kernel->GetRoleHolder(ROLE_POPUP), dlg);
+    EXPECT_EQ(framework->OnControlNotify(EV_BUTTON_CLICK, 0, 0, emote), 1);
+    EXPECT_FALSE(dlg->IsVisible());
+}
+
+TEST_F(FrameworkProps, without_the_phrase_file_the_dialog_has_no_table_buttons_and_the_framework_runs)
+{
+    ASSERT_TRUE(Start());
+    uiEmoteDlg* dlg = framework->GetQuickPhraseDialog();
+    ASSERT_NE(dlg, nullptr);
+    for (int table = 0; table < kPhraseTables; ++table) EXPECT_EQ(dlg->GetPhraseCount(table), 0);
+    EXPECT_FALSE(dlg->GetDialectButton()->IsVisible());
+    EXPECT_FALSE(dlg->GetMandarinButton()->IsVisible());
+    EXPECT_EQ(dlg->GetMandarinButton()->GetX(), 0);
+    // A phrase of an unknown user shows nothing.
+    EXPECT_EQ(framework->ShowQuickPhrase(1, 2, 0, 0), 0);
+    EXPECT_TRUE(ChatLines().empty());
+}
