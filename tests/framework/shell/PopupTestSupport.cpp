@@ -150,14 +150,16 @@ int LoadPopupAnimations(const std::string& hostDir, const std::string& systemDir
 }
 
 int LoadGamePackWith(const std::string& hostDir, const std::string& systemDir, const std::string& entry,
-                     const std::string& bytes)
+                     const std::string& bytes, const std::vector<std::pair<std::string, std::string>>& effects)
 {
-    kvtools::PackBuilder pack;
-    pack.SetPassword(kGamePackPassword);
-    pack.Add("Game.xml", "<resources name=\"game\"></resources>");
-    if (!entry.empty()) pack.Add(entry, bytes);
-    if (!pack.WriteTo(hostDir + "/Game.Dat")) return 0;
-    return AttachPack(InFolder(systemDir, "Game.Dat").c_str(), kGamePackPassword, 0);
+    GameResourceKit kit("game");
+    if (!entry.empty()) kit.AddFile(entry, bytes);
+    for (const auto& [name, wav] : effects) {
+        kit.Declare("effect", name, "sounds/" + name + ".wav");
+        kit.AddFile("sounds/" + name + ".wav", wav);
+    }
+    if (!kit.WritePack(hostDir + "/Game.Dat", "Game.xml", kGamePackPassword)) return 0;
+    return gametest::LoadGamePack(InFolder(systemDir, "Game.Dat"), "Game.xml", kGamePackPassword);
 }
 
 void PopupFixture::MoveTo(int x, int y) { kernel.Mouse(plat::WM_MOUSEMOVE, x, y); }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/gui/ControlTestSupport.h"
@@ -74,10 +75,12 @@ public:
 int LoadPopupAnimations(const std::string& hostDir, const std::string& systemDir,
                         const std::set<std::string>& without = {});
 // Writes "Game.Dat" into the folder (with the test password) holding entry
-// with bytes (an empty entry name: without it) and attaches it. 1 when
-// attached.
+// with bytes (an empty entry name: without it) and the effects (short name,
+// file bytes) its list "Game.xml" declares as "game.<name>", attaches it and
+// loads the list. 1 when attached and loaded.
 int LoadGamePackWith(const std::string& hostDir, const std::string& systemDir, const std::string& entry,
-                     const std::string& bytes);
+                     const std::string& bytes,
+                     const std::vector<std::pair<std::string, std::string>>& effects = {});
 
 // A headless kernel over the real resource manager with the popups' packs
 // written, attached and loaded; the resources are released, the packs
