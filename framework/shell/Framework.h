@@ -60,6 +60,12 @@ inline constexpr std::uint32_t kErrorInfoYellow = 0xFFFFFF00u;
 // not set.
 int GetEnvInt(const char* name, int def);
 
+// Logs the local host's name and addresses ("Host Name = %s", "name = %s",
+// "aliases = %s", "addrtype = %d", "length = %d", "Address: %s" each); 1, or
+// 0 after "Error: %u" when the name or its addresses cannot be had. The
+// media client calls it once its server link is up.
+int LogHostAddresses();
+
 class Framework : public FrameworkServices, public GameServerConnection
 {
     KV_RUNTIME_CLASS(Framework)

@@ -9,8 +9,32 @@
 
 #include "framework/shell/GameArea.h"
 #include "framework/shell/GameViewBase.h"
+#include "engine/core/Log.h"
 #include "platform/MessageBox.h"
+#include "platform/System.h"
 #include "platform/Window.h"
+
+int LogHostAddresses()
+{
+    char name[256];
+    if (plat::GetHostNameA(name, sizeof name) != 0) {
+        LogPrintf(LOG_INFO, "Error: %u", static_cast<unsigned>(plat::WSAGetLastError()));
+        return 0;
+    }
+    LogPrintf(LOG_INFO, "Host Name = %s", name);
+    plat::HostEntry host;
+    if (plat::GetHostByNameA(name, &host) != 0) {
+        LogPrintf(LOG_INFO, "Error: %u", static_cast<unsigned>(plat::WSAGetLastError()));
+        return 0;
+    }
+    LogPrintf(LOG_INFO, "name = %s", host.name.c_str());
+    LogPrintf(LOG_INFO, "aliases = %s", host.aliases.empty() ? "" : host.aliases[0].c_str());
+    LogPrintf(LOG_INFO, "addrtype = %d", host.addressType);
+    LogPrintf(LOG_INFO, "length = %d", host.length);
+    for (const std::string& address : host.addresses)
+        LogPrintf(LOG_INFO, "Address: %s", address.c_str());
+    return 1;
+}
 
 void Framework::OnConnectionState(int code)
 {

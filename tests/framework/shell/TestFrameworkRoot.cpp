@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FrameworkTestSupport.h"
+#include "engine/core/CoreTestUtil.h"
 #include "engine/gui/GuiEvents.h"
 #include "engine/gui/GuiKernel.h"
 #include "engine/gui/uiEditCtrl.h"
@@ -690,4 +691,20 @@ TEST_F(FrameworkRoot, destroying_the_window_kills_the_timers)
     Tick();
     EXPECT_EQ(ChatLines().size(), lines);
     EXPECT_TRUE(host.gameArea->TakeCalls("OnCountdown").empty());
+}
+
+TEST(HostAddresses, the_host_name_and_its_addresses_go_to_the_log)
+{
+    coretest::LogCapture log;
+    const int answer = LogHostAddresses();
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("Host Name = "), std::string::npos) << text;
+    if (answer == 1) {
+        EXPECT_NE(text.find("addrtype = 2"), std::string::npos) << text;
+        EXPECT_NE(text.find("length = 4"), std::string::npos) << text;
+        EXPECT_NE(text.find("Address: "), std::string::npos) << text;
+    } else {
+        // A machine whose own name does not resolve.
+        EXPECT_NE(text.find("Error: "), std::string::npos) << text;
+    }
 }
