@@ -9,5 +9,6 @@ void InstallMediaWindow()
     MediaWindowHooks hooks;
     hooks.create = &CreateMediaWindow;
     hooks.destroy = &DestroyMediaWindow;
+    hooks.connect = &MediaConnect;
     (void)SetMediaWindowHooks(hooks);
 }

@@ -2,6 +2,6 @@
 // (framework/shell/MediaWindow.h): the program installs them before the run.
 #pragma once
 
-// CreateMediaWindow and DestroyMediaWindow as the Framework's start and end
-// of the media client.
+// CreateMediaWindow, DestroyMediaWindow and MediaConnect as the Framework's
+// start, end and server connection of the media client.
 void InstallMediaWindow();

@@ -13,6 +13,7 @@
 #include "framework/shell/GameArea.h"
 #include "framework/shell/GameViewBase.h"
 #include "framework/shell/MediaWindow.h"
+#include "framework/shell/Player.h"
 #include "framework/shell/uiItemList.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -52,6 +53,7 @@ Framework* Framework::GetCurrent() { return g_framework; }
 Framework::Framework()
 {
     g_framework = this;
+    SetRestrictedRoomFlag(0); // a new room is not restricted until it says so
     m_reconnectLeft = GetEnvInt("VF_ENVAR_GC_RECONNECT_COUNT", 0);
     if (m_reconnectLeft <= 0)
         m_reconnectLeft = 2;
@@ -86,6 +88,7 @@ Framework::~Framework()
     // The pools' controls go while the engine still runs.
     ClearControlPools();
     m_countdowns.clear();
+    m_players.clear();
     m_sharedData.Unload();
     FrameworkServices* services = nullptr;
     if (GetFrameworkServices(&services) == 0 && services == this)

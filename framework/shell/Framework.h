@@ -10,7 +10,8 @@
 // destruction), FrameworkRoot.cpp (initialisation, update, timers, window
 // messages, child events, the close request), FrameworkSession.cpp (the
 // connection's reports), FrameworkServicesImpl.cpp (the game's operations),
-// FrameworkProps.cpp (the props, popup and notice commands).
+// FrameworkProps.cpp (the props, popup and notice commands),
+// FrameworkRoom.cpp (the framework messages and the room's users).
 //
 // Process-wide: the framework pointer (GetCurrent, set by the constructor),
 // the services pointer (GetFrameworkServices, set by the initialisation) and
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "framework/net/GameServerConnection.h"
 #include "framework/shell/FrameworkServices.h"
@@ -33,6 +35,9 @@
 
 class FrameworkPanel;
 class GameViewBase;
+class Player;
+struct MediaServerMsg;
+struct RoomInfoMsg;
 class uiEmoteDlg;
 class uiItemList;
 class uiTextHint;
@@ -65,6 +70,16 @@ int GetEnvInt(const char* name, int def);
 // 0 after "Error: %u" when the name or its addresses cannot be had. The
 // media client calls it once its server link is up.
 int LogHostAddresses();
+
+// The restricted-room flag: 1 after a room information message with room
+// mode 3, 200 or 300, 0 after one with any other mode (and while no
+// Framework has had one). Chat and props are refused and other users get
+// neutral names while it is set. Read by the user list and the props.
+int GetRestrictedRoomFlag();
+
+// The own user's player of the framework object; null when there is no
+// framework or the own user is not in the room. The user list uses it.
+Player* GetOwnPlayerGlobal();
 
 class Framework : public FrameworkServices, public GameServerConnection
 {
@@ -194,6 +209,49 @@ public:
     int GetRoomMode() override;
     void HideVideoPanelButtons() override;
 
+    // --- the room's users ------------------------------------------------------------
+    // The user id pair, account number first; the players are ordered by
+    // area id, then account number, both unsigned.
+    struct PlayerKey {
+        std::uint32_t accountNumber;
+        std::uint32_t areaId;
+    };
+    struct PlayerOrder {
+        bool operator()(const PlayerKey& a, const PlayerKey& b) const;
+    };
+    using PlayerMap = std::map<PlayerKey, std::unique_ptr<Player>, PlayerOrder>;
+
+    // The media server of framework message 15, each text cut to its field.
+    struct MediaServer {
+        char address[32] = {};
+        int port = 0;
+        char user[50] = {};
+        char password[20] = {}; // a credential: never logged or shown
+        int room = 0;
+    };
+
+    // A sub-message of command 11200: ids 1 to 1023 to the framework's
+    // dispatcher, 0 and 1024 up to the game area (without one they are only
+    // logged).
+    void PacketFromServer(uint16_t id, const void* data, uint16_t size) override;
+    // One framework message to its handler; a message whose length is not
+    // its record's (message 1: shorter than its head; 10 and 11 take any)
+    // is dropped like an id without a handler. 0.
+    int DispatchFrameworkMessage(uint16_t id, const void* data, uint16_t size);
+    // Enters the user (a new, zeroed Player when he is not in the room yet)
+    // and copies the 322-byte user record and the 10-byte state record
+    // when given (null: kept); then the user list and the game hear of it.
+    void AddOrUpdatePlayer(std::uint32_t accountNumber, std::uint32_t areaId, const std::uint8_t* userRecord,
+                           const std::uint8_t* stateRecord);
+    // Framework message 7 (area id first, as on the wire): the user leaves;
+    // when he is the own user, everybody does. The game hears of each while
+    // the Player still exists.
+    void RemovePlayer(std::uint32_t areaId, std::uint32_t accountNumber, int value);
+    // The player of the pair, or null; observes.
+    Player* FindPlayer(std::uint32_t accountNumber, std::uint32_t areaId) const;
+    const PlayerMap& GetPlayers() const { return m_players; }
+    const MediaServer& GetMediaServer() const { return m_media; }
+
     // --- the connection's reports -------------------------------------------------
     // 1 (connect failed) and 2 (closed): a red line (not in room mode 300)
     // and the automatic close of 10 seconds; 0 nothing.
@@ -244,9 +302,30 @@ protected:
     void OnFaceChosen(int index);
     // The quick-phrase dialog's table for the own player, before it shows.
     void ChooseQuickPhraseTable();
+    // The process-wide flag behind GetRestrictedRoomFlag.
+    static void SetRestrictedRoomFlag(int on);
+    // Framework messages with more to do than a call into the game.
+    void OnRoomInfo(const RoomInfoMsg& m);
+    void OnUserRecord(const std::uint8_t* received);
+    void OnMediaServer(const MediaServerMsg& m);
+    void OnMediaId(std::uint32_t accountNumber, std::uint32_t areaId, std::int32_t mediaUserId);
+    // Framework message 12 or 13 about users a and b; 0 when either is not
+    // in the room.
+    int SendPairNotice(std::uint16_t id, std::uint32_t accountNumberA, std::uint32_t areaIdA,
+                       std::uint32_t accountNumberB, std::uint32_t areaIdB, int first, int second);
+    // The steps of the framework messages that reach the user list and the
+    // video panels; they do nothing while the layout has neither.
+    void SetUserListColumns(const std::uint8_t* ids, const std::int32_t* widths, int count);
+    void UpdateUserListRow(std::uint32_t accountNumber, std::uint32_t areaId, Player* player);
+    void ClearUserListRows();
+    void CreateVideoPanel(std::uint32_t accountNumber, std::uint32_t areaId);
+    void RemoveVideoPanel(std::uint32_t accountNumber, std::uint32_t areaId);
+    void LayoutVideoPanels();
+    void RequestFaceFrames(std::uint32_t areaId, std::uint32_t accountNumber);
 
     LaunchRecord m_launchRecord;
     SharedDataReader m_sharedData;
+    PlayerMap m_players;
     std::map<int, Countdown> m_countdowns;
     int m_autoCloseSeconds = 0;
     int m_readySeconds = 0;
@@ -266,6 +345,7 @@ protected:
     Timeout m_propsTimeout;
     int m_reconnectLeft = 0;
     int m_reconnectIntervalMs = 0;
+    MediaServer m_media;
     std::uint32_t m_chatTarget[2] = {0, 0}; // account number, area id
     char m_szDesktopPath[kDesktopPathChars] = {};
 };

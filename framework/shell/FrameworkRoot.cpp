@@ -169,6 +169,9 @@ int Framework::SwitchConfigGroupNow()
         SetConfigGroupId(old);
         return 0;
     }
+    // The new layout's user list, when it has one, shows the room again.
+    for (const auto& [key, player] : m_players)
+        UpdateUserListRow(key.accountNumber, key.areaId, player.get());
     m_lpFWPanel->Show(1);
     OnSized(GetWidth(), GetHeight());
     if (GameViewBase* game = GetGameArea())

@@ -56,7 +56,8 @@ public:
 
     // 1. Sends a game message to the server (command 11201). Refused with 0,
     // sending nothing, when the id is 1024 or less (framework ids), data is
-    // null, size is 0 or size exceeds 3,072; else the send's result.
+    // null or size is outside 1 to 3,072 (checked whole, never cut to 16
+    // bits); else the send's result.
     // Senders never check the answer.
     virtual int SendGameMessage(std::uint16_t id, const void* data, int size) = 0;
 

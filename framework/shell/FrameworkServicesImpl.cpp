@@ -1,11 +1,9 @@
 // The Framework's services to the game, in slot order, and the control
 // notifications of the framework's own controls.
 //
-// FIXME: the players of the room, chat sending, props, the video panels,
-// the framework messages and the title bar's maximised state are not built
-// yet: those operations answer as for a missing player, control or node
-// (0 or null) and change nothing (a quick phrase then plays its sound and
-// writes no line).
+// FIXME: chat sending, props, the HTML views, the video panels and the
+// title bar's maximised state are not built yet: those operations answer as
+// for a missing control or node (0 or null) and change nothing.
 #include "framework/shell/Framework.h"
 
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include "engine/gui/GuiEvents.h"
 #include "framework/shell/ConfigNode.h"
 #include "framework/shell/FrameworkConfig.h"
+#include "framework/shell/FrameworkMessages.h"
 #include "framework/shell/FrameworkPanel.h"
 #include "framework/shell/GameArea.h"
 #include "framework/shell/GameViewBase.h"
@@ -47,10 +46,10 @@ void ShowPopupAtCorner(GUI* framework, GUI* popup)
 
 int Framework::SendGameMessage(std::uint16_t id, const void* data, int size)
 {
-    const int length = size & 0xFFFF;
-    if (id <= 1024 || !data || length == 0 || size > kMaxGameMessageSize)
+    // The size is checked whole: a negative one must never reach the copy.
+    if (id <= 1024 || !data || size < 1 || size > kMaxGameMessageSize)
         return 0;
-    return SendGameToServer(id, data, length);
+    return SendGameToServer(id, data, size);
 }
 
 int Framework::OnControlNotify(int code, int wparam, int lparam, ControlKey key)
@@ -129,27 +128,46 @@ int Framework::ShowChatMessage(int colour, const char* text, int prefixColour, c
     return 1;
 }
 
-int Framework::FindMatchingPlayer(int, int, int, Player** out)
+int Framework::FindMatchingPlayer(int kind, int chair, int extra, Player** out)
 {
     ClearOut(out);
+    GameViewBase* game = GetGameArea();
+    for (const auto& [key, player] : m_players) {
+        if (!game || game->MatchPlayer(kind, chair, extra, player.get()) == 0) {
+            *out = player.get();
+            return 1;
+        }
+    }
     return 0;
 }
 
-int Framework::GetPlayer(std::uint32_t, std::uint32_t, Player** out)
+int Framework::GetPlayer(std::uint32_t accountNumber, std::uint32_t areaId, Player** out)
 {
-    ClearOut(out);
-    return 0;
+    *out = FindPlayer(accountNumber, areaId);
+    return *out ? 1 : 0;
 }
 
 int Framework::GetOwnPlayer(Player** out)
 {
-    ClearOut(out);
-    return 0;
+    std::uint32_t own[2];
+    if (!GetOwnUserId(own)) {
+        ClearOut(out);
+        return 0;
+    }
+    return GetPlayer(own[0], own[1], out);
 }
 
-int Framework::GetPlayerByChair(int, Player** out)
+int Framework::GetPlayerByChair(int chair, Player** out)
 {
     ClearOut(out);
+    for (const auto& [key, player] : m_players) {
+        // Chairs compare as the record's 16 bits.
+        if (player->GetChair() == static_cast<std::int16_t>(chair) &&
+            player->GetStatus() != Player::kStatusLookerOn) {
+            *out = player.get();
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -160,13 +178,24 @@ int Framework::GetOwnUserId(std::uint32_t out[2])
     return out[0] != 0 || out[1] != 0;
 }
 
-int Framework::GetUserIdByChair(int, std::uint32_t[2]) { return 0; }
+int Framework::GetUserIdByChair(int chair, std::uint32_t out[2])
+{
+    Player* player = nullptr;
+    if (!GetPlayerByChair(chair, &player))
+        return 0;
+    out[0] = player->GetAccountId();
+    out[1] = player->GetAreaId();
+    return out[0] != 0 || out[1] != 0;
+}
 
 int Framework::SendReady()
 {
     m_readySeconds = 0;
     plat::KillTimer(GetWindowHandle(), FRAMEWORK_TIMER_READY);
-    return 0; // the ready message is not sent yet
+    UserValueMsg ready{m_launchRecord.GetAreaId(), m_launchRecord.GetAccountNumber(), 0};
+    std::uint8_t record[FixedLength<UserValueMsg>()];
+    (void)SendGameToServer(FM_USER_READY, record, EncodeFixed(ready, record)); // senders never check
+    return 1;
 }
 
 int Framework::SetCountdown(int id, int seconds)
@@ -239,11 +268,37 @@ int Framework::SetVideoPanelLogo(std::uint32_t, std::uint32_t, const std::string
 
 int Framework::OnVideoPanelButton(int, std::uint32_t, std::uint32_t) { return 0; }
 
-int Framework::SendNotice12(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, int, int) { return 0; }
+int Framework::SendPairNotice(std::uint16_t id, std::uint32_t accountNumberA, std::uint32_t areaIdA,
+                              std::uint32_t accountNumberB, std::uint32_t areaIdB, int first, int second)
+{
+    if (!FindPlayer(accountNumberA, areaIdA) || !FindPlayer(accountNumberB, areaIdB))
+        return 0;
+    // User b's ids, then user a's, then the two values.
+    const PairNoticeMsg m{areaIdB, accountNumberB, areaIdA, accountNumberA, first, second};
+    std::uint8_t record[FixedLength<PairNoticeMsg>()];
+    (void)SendGameToServer(id, record, EncodeFixed(m, record)); // senders never check
+    return 1;
+}
 
-int Framework::SendNotice13(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, int, int) { return 0; }
+int Framework::SendNotice12(std::uint32_t accountNumberA, std::uint32_t areaIdA, std::uint32_t accountNumberB,
+                            std::uint32_t areaIdB, int first, int second)
+{
+    return SendPairNotice(FM_NOTICE_12, accountNumberA, areaIdA, accountNumberB, areaIdB, first, second);
+}
 
-int Framework::SendNotice14(int, int) { return 0; }
+int Framework::SendNotice13(std::uint32_t accountNumberA, std::uint32_t areaIdA, std::uint32_t accountNumberB,
+                            std::uint32_t areaIdB, int first, int second)
+{
+    return SendPairNotice(FM_NOTICE_13, accountNumberA, areaIdA, accountNumberB, areaIdB, first, second);
+}
+
+int Framework::SendNotice14(int first, int second)
+{
+    const ValuePairMsg m{first, second};
+    std::uint8_t record[FixedLength<ValuePairMsg>()];
+    (void)SendGameToServer(FM_NOTICE_14, record, EncodeFixed(m, record));
+    return 1;
+}
 
 int Framework::SetChatTarget(std::uint32_t accountNumber, std::uint32_t areaId)
 {
@@ -292,6 +347,6 @@ void Framework::ChooseQuickPhraseTable()
     m_pEmoteDlg->ShowPage();
 }
 
-int Framework::GetRoomMode() { return m_roomInfo.mode; }
+int Framework::GetRoomMode() { return static_cast<std::int16_t>(m_roomInfo.mode); } // an i16 on the wire
 
 void Framework::HideVideoPanelButtons() {}

@@ -117,8 +117,9 @@ public:
     // 18. After the root panel was rebuilt for another layout group.
     virtual void OnViewSwitched() = 0;
 
-    // 19, 20. Framework messages 12 and 13: their six 32-bit values in the
-    // message's order. Ignored. Default 0.
+    // 19, 20. Framework messages 12 and 13 about users a and b: a's pair,
+    // b's pair (account number first), then the message's two values (the
+    // wire holds b's ids first). Ignored. Default 0.
     virtual int OnServerNotice12(std::uint32_t v0, std::uint32_t v1, std::uint32_t v2, std::uint32_t v3,
                                  std::uint32_t v4, std::uint32_t v5);
     virtual int OnServerNotice13(std::uint32_t v0, std::uint32_t v1, std::uint32_t v2, std::uint32_t v3,

@@ -21,3 +21,8 @@ void EndMediaWindow()
     if (g_hooks.destroy)
         g_hooks.destroy();
 }
+
+int ConnectMediaWindow(const char* address, int port)
+{
+    return g_hooks.connect ? g_hooks.connect(address, port) : 1;
+}

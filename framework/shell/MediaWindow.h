@@ -13,6 +13,9 @@ struct MediaWindowHooks {
     int (*create)(plat::HWND frameworkWindow) = nullptr;
     // Leaves the media room, logs out and releases the client.
     void (*destroy)() = nullptr;
+    // Connects the client to the media server of framework message 15; 1
+    // when the attempt started, 0 without a client.
+    int (*connect)(const char* address, int port) = nullptr;
 };
 
 // Installs the hooks (empty ones: none); answers the previous ones. Called
@@ -22,3 +25,4 @@ MediaWindowHooks SetMediaWindowHooks(const MediaWindowHooks& hooks);
 // Through the installed hooks.
 int StartMediaWindow(plat::HWND frameworkWindow);
 void EndMediaWindow();
+int ConnectMediaWindow(const char* address, int port);

@@ -6,9 +6,7 @@
 
 namespace seamtest {
 
-namespace {
-
-std::string Line(const char* name, std::initializer_list<long long> args, const char* text = nullptr)
+std::string CallLine(const char* name, std::initializer_list<long long> args, const char* text)
 {
     std::ostringstream out;
     out << name << '(';
@@ -21,8 +19,6 @@ std::string Line(const char* name, std::initializer_list<long long> args, const 
     out << ')';
     return out.str();
 }
-
-} // namespace
 
 RecordingGameView::RecordingGameView() = default;
 RecordingGameView::~RecordingGameView() = default;
@@ -38,7 +34,7 @@ std::vector<std::string> RecordingGameView::TakeCalls(const std::string& prefix)
 
 int RecordingGameView::OnGameMessage(std::uint16_t id, const void* data, std::uint16_t length)
 {
-    calls.push_back(Line("OnGameMessage", {id, length}));
+    calls.push_back(CallLine("OnGameMessage", {id, length}));
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     messages.push_back(ReceivedGameMessage{id, bytes ? std::vector<std::uint8_t>(bytes, bytes + length)
                                                      : std::vector<std::uint8_t>()});
@@ -49,61 +45,61 @@ int RecordingGameView::Reserved1(int, int, int, int) { return 0; }
 
 int RecordingGameView::OnControlNotify(int code, int wparam, int lparam, ControlKey key)
 {
-    calls.push_back(Line("OnControlNotify", {code, wparam, lparam, key.id}, key.keyword.c_str()));
+    calls.push_back(CallLine("OnControlNotify", {code, wparam, lparam, key.id}, key.keyword.c_str()));
     return notifyAnswer;
 }
 
 int RecordingGameView::OnBeforeSendChat(int colour, const char* text)
 {
-    calls.push_back(Line("OnBeforeSendChat", {colour}, text));
+    calls.push_back(CallLine("OnBeforeSendChat", {colour}, text));
     return beforeChatAnswer;
 }
 
 int RecordingGameView::FilterChatLine(int colour, const char* text)
 {
-    calls.push_back(Line("FilterChatLine", {colour}, text));
+    calls.push_back(CallLine("FilterChatLine", {colour}, text));
     return filterAnswer;
 }
 
 int RecordingGameView::MatchPlayer(int kind, int chair, int extra, Player*)
 {
-    calls.push_back(Line("MatchPlayer", {kind, chair, extra}));
+    calls.push_back(CallLine("MatchPlayer", {kind, chair, extra}));
     return matchAnswer;
 }
 
 int RecordingGameView::OnUserInfo(std::uint32_t accountNumber, std::uint32_t areaId, int third)
 {
-    calls.push_back(Line("OnUserInfo", {accountNumber, areaId, third}));
+    calls.push_back(CallLine("OnUserInfo", {accountNumber, areaId, third}));
     return 0;
 }
 
 int RecordingGameView::OnUserState(std::uint32_t accountNumber, std::uint32_t areaId, int state)
 {
-    calls.push_back(Line("OnUserState", {accountNumber, areaId, state}));
+    calls.push_back(CallLine("OnUserState", {accountNumber, areaId, state}));
     return 0;
 }
 
 int RecordingGameView::OnUserLeave(std::uint32_t accountNumber, std::uint32_t areaId, int third)
 {
-    calls.push_back(Line("OnUserLeave", {accountNumber, areaId, third}));
+    calls.push_back(CallLine("OnUserLeave", {accountNumber, areaId, third}));
     return 0;
 }
 
 int RecordingGameView::OnUserReady(std::uint32_t accountNumber, std::uint32_t areaId, int third)
 {
-    calls.push_back(Line("OnUserReady", {accountNumber, areaId, third}));
+    calls.push_back(CallLine("OnUserReady", {accountNumber, areaId, third}));
     return 0;
 }
 
 int RecordingGameView::OnUserUpdate(std::uint32_t accountNumber, std::uint32_t areaId, int third, int fourth)
 {
-    calls.push_back(Line("OnUserUpdate", {accountNumber, areaId, third, fourth}));
+    calls.push_back(CallLine("OnUserUpdate", {accountNumber, areaId, third, fourth}));
     return 0;
 }
 
 int RecordingGameView::OnCountdown(int id, int secondsLeft)
 {
-    calls.push_back(Line("OnCountdown", {id, secondsLeft}));
+    calls.push_back(CallLine("OnCountdown", {id, secondsLeft}));
     return countdownAnswer;
 }
 
@@ -111,14 +107,14 @@ int RecordingGameView::Reserved2(int, int, int) { return 0; }
 
 int RecordingGameView::GetVideoPlacement(std::uint32_t accountNumber, std::uint32_t areaId, VideoPlacement* out)
 {
-    calls.push_back(Line("GetVideoPlacement", {accountNumber, areaId}));
+    calls.push_back(CallLine("GetVideoPlacement", {accountNumber, areaId}));
     *out = placement;
     return 0;
 }
 
 int RecordingGameView::OnBeforePropUse(int button, std::uint32_t accountNumber, std::uint32_t areaId)
 {
-    calls.push_back(Line("OnBeforePropUse", {button, accountNumber, areaId}));
+    calls.push_back(CallLine("OnBeforePropUse", {button, accountNumber, areaId}));
     return propUseAnswer;
 }
 

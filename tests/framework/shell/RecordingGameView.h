@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@
 #include "framework/shell/VideoPlacement.h"
 
 namespace seamtest {
+
+// A journal line: "Name(arg, arg)", with text quoted last when given.
+std::string CallLine(const char* name, std::initializer_list<long long> args, const char* text = nullptr);
 
 struct ReceivedGameMessage {
     std::uint16_t id;
