@@ -8,6 +8,7 @@
 #include "framework/net/CommandRecords.h"
 #include "game/GameMessages.h"
 #include "tools/packbuilder/PackBuilder.h"
+#include "tools/peer/FrameworkMessages.h"
 #include "fuzz/ChatSeeds.h"
 #include "fuzz/ImageSeeds.h"
 #include "framework/shell/LayoutSamples.h"
@@ -194,6 +195,81 @@ void PhraseSeeds()
     Seed("quick_phrases", "empty", FromText(kvkit::EmoteXml({})));
 }
 
+fwmsg::UserRecord User(int32_t area, int32_t account, const char* nickname, int16_t status, int16_t chair)
+{
+    fwmsg::UserRecord u{};
+    u.areaId = area;
+    u.accountNumber = account;
+    std::snprintf(u.nickname, sizeof u.nickname, "%s", nickname);
+    u.sexCode = '1';
+    u.status = status;
+    u.chair = chair;
+    std::snprintf(u.ipText, sizeof u.ipText, "10.0.0.%d", chair);
+    return u;
+}
+
+void FrameworkMessageSeeds()
+{
+    // A room filling and emptying, as records of sub-id, length and data;
+    // the own user is (900001, area 17).
+    Bytes room;
+    AppendRecord(room, fwmsg::kRoomInfo, fwmsg::Encode(fwmsg::RoomInfo{1, 2, 3, 200, 5}));
+    fwmsg::Columns columns{};
+    columns.count = 200;
+    columns.ids[0] = 3;
+    columns.widths[0] = 80;
+    AppendRecord(room, fwmsg::kColumns, fwmsg::Encode(columns));
+    AppendRecord(room, fwmsg::kUser, fwmsg::Encode(User(17, 900001, "own", 0, 1)));
+    AppendRecord(room, fwmsg::kUser, fwmsg::Encode(User(7, 1001, "seated", 1, 2)));
+    AppendRecord(room, fwmsg::kUser, fwmsg::Encode(User(7, 1002, "watching", 5, 0)));
+    AppendRecord(room, fwmsg::kState, fwmsg::Encode(fwmsg::StateRecord{7, 1001, 2}));
+    AppendRecord(room, fwmsg::kUserSit, fwmsg::Encode(fwmsg::UserValue{7, 1001, 1}));
+    AppendRecord(room, fwmsg::kUserReady, fwmsg::Encode(fwmsg::UserValue{7, 1001, 1}));
+    AppendRecord(room, fwmsg::kUserUpdate, fwmsg::Encode(fwmsg::UserUpdate{7, 1001, 7, 9}));
+    AppendRecord(room, fwmsg::kNotice12, fwmsg::Encode(fwmsg::PairNotice{7, 1001, 17, 900001, 1, 2}));
+    AppendRecord(room, fwmsg::kNotice13, fwmsg::Encode(fwmsg::PairNotice{7, 1001, 17, 900001, 1, 2}));
+    AppendRecord(room, fwmsg::kRoomFlagOn, {});
+    AppendRecord(room, fwmsg::kSystemNotice, fwmsg::SystemNotice(0xFFFF0000u, "[notice]", "text"));
+    fwmsg::MediaServer media{};
+    std::snprintf(media.address, sizeof media.address, "127.0.0.1");
+    media.port = 8906;
+    media.room = 1;
+    AppendRecord(room, fwmsg::kMediaServer, fwmsg::Encode(media));
+    AppendRecord(room, fwmsg::kMediaId, fwmsg::Encode(fwmsg::UserValue{7, 1001, 55}));
+    AppendRecord(room, fwmsg::kUserLeave, fwmsg::Encode(fwmsg::UserValue{7, 1002, 0}));
+    AppendRecord(room, fwmsg::kRoomFlagOff, {});
+    AppendRecord(room, 0, {1, 2, 3});
+    AppendRecord(room, fwmsg::kUserLeave, fwmsg::Encode(fwmsg::UserValue{17, 900001, 0}));
+    Seed("framework_messages", "room", room);
+
+    // Each message alone, and cut by one byte.
+    for (uint16_t id = 1; id <= 16; ++id) {
+        Bytes one;
+        Bytes data;
+        switch (id) {
+        case fwmsg::kUser: data = fwmsg::Encode(User(7, 1001, "u", 0, 0)); break;
+        case fwmsg::kState: data = fwmsg::Encode(fwmsg::StateRecord{7, 1001, 3}); break;
+        case fwmsg::kRoomInfo: data = fwmsg::Encode(fwmsg::RoomInfo{0, 0, 0, 1, 0}); break;
+        case fwmsg::kSystemNotice: data = fwmsg::SystemNotice(1, "t", "x"); break;
+        case fwmsg::kMediaServer: data = fwmsg::Encode(fwmsg::MediaServer{}); break;
+        case fwmsg::kColumns: data = fwmsg::Encode(fwmsg::Columns{}); break;
+        case fwmsg::kUserUpdate: data = fwmsg::Encode(fwmsg::UserUpdate{7, 1001, 1, 2}); break;
+        case fwmsg::kNotice12:
+        case fwmsg::kNotice13: data = fwmsg::Encode(fwmsg::PairNotice{1, 2, 3, 4, 5, 6}); break;
+        case fwmsg::kNotice14: data = fwmsg::Encode(fwmsg::ValuePair{1, 2}); break;
+        case fwmsg::kRoomFlagOn:
+        case fwmsg::kRoomFlagOff: break;
+        default: data = fwmsg::Encode(fwmsg::UserValue{7, 1001, 1}); break;
+        }
+        AppendRecord(one, id, data);
+        if (!data.empty()) {
+            data.pop_back();
+            AppendRecord(one, id, data);
+        }
+        Seed("framework_messages", "message-" + std::to_string(id), one);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -210,6 +286,7 @@ int main(int argc, char** argv)
     TextSeeds();
     LayoutSeeds();
     PhraseSeeds();
+    FrameworkMessageSeeds();
 #define KV_SEED_ONE(Msg) GameMessageSeed<Msg>(#Msg);
     KV_FOR_EACH_GAME_MESSAGE(KV_SEED_ONE)
 #undef KV_SEED_ONE
