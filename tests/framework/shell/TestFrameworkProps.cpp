@@ -10,18 +10,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrameworkTestSupport.h"
 #include "PopupTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileLayer.h"
+#include "engine/sound/Sound.h"
 #include "framework/net/Commands.h"
 #include "framework/shell/ShellEvents.h"
 #include "framework/shell/uiButton.h"
 #include "framework/shell/uiEmoteDlg.h"
 #include "framework/shell/uiItemList.h"
 #include "platform/Files.h"
+#include "platform/sound/SoundLibraryTestSupport.h"
 #include "tools/peer/ServerWire.h"
 
 using fwtest::FrameworkFixture;
@@ -56,11 +59,14 @@ protected:
     }
     ~FrameworkProps() override { DetachAllPacks(); }
 
-    // The game pack in the resource directory, with a quick-phrase file.
-    void WritePhrases(const std::string& file)
+    // The game pack in the resource directory, with a quick-phrase file and
+    // the effects it names.
+    void WritePhrases(const std::string& file, const std::vector<std::pair<std::string, std::string>>& effects = {})
     {
         const std::string system = GetResourceDirectory();
-        ASSERT_EQ(popuptest::LoadGamePackWith(plat::ToNativePath(system.c_str()), system, "Game\\Emote.xml", file), 1);
+        ASSERT_EQ(popuptest::LoadGamePackWith(plat::ToNativePath(system.c_str()), system, "Game\\Emote.xml", file,
+                                              effects),
+                  1);
     }
     // Built with the standard layout and logged in.
     bool Start(bool withGameArea = true)
@@ -234,4 +240,29 @@ TEST_F(FrameworkProps, without_the_phrase_file_the_dialog_has_no_table_buttons_a
     // A phrase of an unknown user shows nothing.
     EXPECT_EQ(framework->ShowQuickPhrase(1, 2, 0, 0), 0);
     EXPECT_TRUE(ChatLines().empty());
+}
+
+// The sound goes through the real sound module, whose disk output the test
+// reads back; it plays before the user is looked up.
+TEST_F(FrameworkProps, a_quick_phrase_plays_its_sound_through_the_sound_module)
+{
+    const std::string capture = soundtest::TempPath("phrase.raw");
+    soundtest::UseAudioDriver("disk", capture);
+    ASSERT_EQ(InitSound(soundtest::LibraryPath().c_str(), 44100), 1);
+    const std::vector<std::uint8_t> wav =
+        soundtest::Encode(snd::SoundFileKind::Wav16, 2, 44100, soundtest::Square(4410, 2, 8000));
+    WritePhrases(popuptest::PhraseFile({{"dialect", {{"man", {{"with sound", "game.qp1", ""}, {"silent", nullptr, nullptr}}}}}}),
+                 {{"qp1", std::string(wav.begin(), wav.end())}});
+    ASSERT_TRUE(Start());
+    restest::LogWatch watch;
+    // Nobody of that pair is in the room: the sound plays, no line follows.
+    EXPECT_EQ(framework->ShowQuickPhrase(1001, 7, 0, 0), 0);
+    EXPECT_EQ(framework->ShowQuickPhrase(1001, 7, 0, 1), 0);
+    EXPECT_EQ(framework->ShowQuickPhrase(1001, 7, 4, 0), 0) << "no such table";
+    EXPECT_TRUE(ChatLines().empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ShutdownSound();
+    const soundtest::Span span = soundtest::LoudFrames(soundtest::ReadCapture(capture));
+    EXPECT_EQ(span.loud, 4410u) << "the one sound, once";
+    EXPECT_TRUE(watch.Lines().empty()) << "a phrase without a sound asks for none";
 }
