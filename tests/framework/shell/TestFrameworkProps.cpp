@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "framework/shell/uiItemList.h"
 #include "platform/Files.h"
 #include "platform/sound/SoundLibraryTestSupport.h"
+#include "tools/peer/FrameworkMessages.h"
 #include "tools/peer/ServerWire.h"
 
 using fwtest::FrameworkFixture;
@@ -94,6 +97,38 @@ protected:
     {
         ScriptedPeer::Frame f;
         return NextFrame(f, ms) && f.command == CMDT_PLAYERPROPSDATA && f.payload == Bytes{0, 0, 0, 0};
+    }
+    // A user of the room (framework message 4), there once the framework
+    // has entered him.
+    bool Enter(std::uint32_t account, std::uint32_t area, const char* nickname, char sex)
+    {
+        fwmsg::UserRecord user{};
+        user.areaId = static_cast<std::int32_t>(area);
+        user.accountNumber = static_cast<std::int32_t>(account);
+        std::snprintf(user.nickname, sizeof user.nickname, "%s", nickname);
+        user.sexCode = sex;
+        Player* found = nullptr;
+        return Deliver(CMDT_GAME_TOCLIENT, fwmsg::Carry(fwmsg::kUser, user),
+                       [&] { return framework->GetPlayer(account, area, &found) && found; });
+    }
+    // The room information (framework message 2) with a room mode.
+    bool EnterRoom(int mode)
+    {
+        fwmsg::RoomInfo room{};
+        room.roomMode = static_cast<std::int16_t>(mode);
+        return Deliver(CMDT_GAME_TOCLIENT, fwmsg::Carry(fwmsg::kRoomInfo, room),
+                       [&] { return framework->GetRoomMode() == mode; });
+    }
+    // The chat lines with their prefixes: "colour prefix|prefix colour text".
+    std::vector<std::string> PrefixedLines() const
+    {
+        std::vector<std::string> out;
+        for (const auto& line : framework->GetRootPanel()->GetChatLines()) {
+            char colours[32];
+            std::snprintf(colours, sizeof colours, "%08X %08X ", line.prefixColour, line.colour);
+            out.push_back(colours + line.prefix + "|" + line.text);
+        }
+        return out;
     }
     // The peer sends a frame; the client pumps until pred holds.
     bool Deliver(uint16_t command, const Bytes& payload, const std::function<bool()>& pred)
@@ -265,4 +300,83 @@ TEST_F(FrameworkProps, a_quick_phrase_plays_its_sound_through_the_sound_module)
     const soundtest::Span span = soundtest::LoudFrames(soundtest::ReadCapture(capture));
     EXPECT_EQ(span.loud, 4410u) << "the one sound, once";
     EXPECT_TRUE(watch.Lines().empty()) << "a phrase without a sound asks for none";
+}
+
+TEST_F(FrameworkProps, a_quick_phrase_of_a_user_in_the_room_is_written_after_his_name)
+{
+    const std::string longSay(200, 'w');
+    WritePhrases(popuptest::PhraseFile(
+        {{"mandarin", {{"woman", {{"快点吧", "", ""}, {longSay.c_str(), "", ""}}}}}}));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Enter(1001, 7, "小红", '0'));
+    ASSERT_TRUE(Enter(1002, 7, std::string(40, 'n').c_str(), '1'));
+    EXPECT_EQ(framework->ShowQuickPhrase(1001, 7, 3, 0), 1);
+    // The text within 127 bytes, the prefix within 31.
+    EXPECT_EQ(framework->ShowQuickPhrase(1002, 7, 3, 1), 1);
+    EXPECT_EQ(framework->ShowQuickPhrase(1003, 7, 3, 0), 0) << "not in the room";
+    EXPECT_EQ(PrefixedLines(), (std::vector<std::string>{
+                                   "00000000 FF015778 小红说:|快点吧",
+                                   "00000000 FF015778 " + std::string(31, 'n') + "|" + std::string(127, 'w'),
+                               }));
+    // The game's filter may hide it.
+    Game()->filterAnswer = 1;
+    EXPECT_EQ(framework->ShowQuickPhrase(1001, 7, 3, 0), 0);
+    EXPECT_EQ(PrefixedLines().size(), 2u);
+}
+
+namespace {
+
+struct SexCase {
+    const char* name;
+    std::vector<popuptest::GroupPhrases> file;
+    char sex;
+    int table;
+};
+
+void PrintTo(const SexCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<popuptest::GroupPhrases> FourTables()
+{
+    return {{"dialect", {{"man", popuptest::Numbered("dm", 2)}, {"woman", popuptest::Numbered("dw", 2)}}},
+            {"mandarin", {{"man", popuptest::Numbered("mm", 2)}, {"woman", popuptest::Numbered("mw", 2)}}}};
+}
+
+class EmoteButtonBySex : public FrameworkProps, public ::testing::WithParamInterface<SexCase> {};
+
+} // namespace
+
+TEST_P(EmoteButtonBySex, opens_the_table_of_the_own_player_s_sex)
+{
+    const SexCase& c = GetParam();
+    WritePhrases(popuptest::PhraseFile(c.file));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Enter(900001, 17, "me", c.sex)); // the launch record's user
+    uiEmoteDlg* dlg = framework->GetQuickPhraseDialog();
+    EXPECT_EQ(framework->OnControlNotify(EV_BUTTON_CLICK, 0, 0, ControlKey{"Button", 546, "KW_CHAT_PANEL_BTN_EMOTE"}),
+              1);
+    EXPECT_TRUE(dlg->IsVisible());
+    EXPECT_EQ(dlg->GetTable(), c.table);
+    const bool shown = dlg->GetPhraseCount(c.table) > 0;
+    EXPECT_EQ(dlg->GetRow(0)->IsVisible() != 0, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, EmoteButtonBySex,
+    ::testing::Values(
+        SexCase{"man_dialect", FourTables(), '1', 0}, SexCase{"woman_dialect", FourTables(), '0', 1},
+        SexCase{"man_without_dialect_mandarin", {{"mandarin", {{"man", popuptest::Numbered("mm", 2)}}}}, '1', 2},
+        SexCase{"woman_without_dialect_mandarin", {{"mandarin", {{"woman", popuptest::Numbered("mw", 2)}}}}, '0', 3},
+        SexCase{"no_table_of_the_sex_keeps_the_current", {{"mandarin", {{"man", popuptest::Numbered("mm", 2)}}}}, '0',
+                0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameworkProps, the_room_information_asks_for_the_own_props)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(PropsRequested(100));
+    ASSERT_TRUE(EnterRoom(1));
+    EXPECT_TRUE(PropsRequested(2000));
+    // Each room information asks again.
+    ASSERT_TRUE(EnterRoom(2));
+    EXPECT_TRUE(PropsRequested(2000));
 }
