@@ -291,6 +291,7 @@ struct Queue {
     bool quit = false;
     int quitCode = 0;
     LONG lastTime = 0;
+    POINT lastPos{0, 0}; // the cursor of the last posted message retrieved
 };
 
 // Guarded by WaitMutex(), so that the test clock wakes waiting pumps.
@@ -546,6 +547,7 @@ BOOL PeekMessageA(MSG* out, HWND filter, UINT min, UINT max, UINT remove)
                 continue;
             *out = it->msg;
             q.lastTime = static_cast<LONG>(out->time);
+            q.lastPos = out->pt;
             if (take) {
                 QueuedMessage taken = std::move(*it);
                 q.posted.erase(it);
@@ -648,6 +650,13 @@ LONG GetMessageTime()
     return Queues()[GetCurrentThreadId()].lastTime;
 }
 
+DWORD GetMessagePos()
+{
+    std::lock_guard guard(WaitMutex());
+    const POINT p = Queues()[GetCurrentThreadId()].lastPos;
+    return static_cast<DWORD>(MAKELPARAM(p.x, p.y));
+}
+
 namespace {
 
 // The character of a key on a US keyboard, 0 for none.
@@ -741,6 +750,81 @@ void NotifyParentsOfPress(HWND hwnd, UINT msg, LPARAM lparam)
 
 } // namespace
 
+// [caption drag] ---------------------------------------------------------------
+
+namespace {
+
+// Ends the drag; the capture goes when the dragged window still holds it.
+void EndCaptionDrag()
+{
+    HWND dragged;
+    {
+        std::lock_guard guard(WS().lock);
+        dragged = WS().dragWindow;
+        WS().dragWindow = nullptr;
+    }
+    if (dragged && GetCapture() == dragged)
+        ReleaseCapture();
+}
+
+void BeginCaptionDrag(HWND hwnd)
+{
+    // The loop starts where the cursor was when the message was posted:
+    // moves that came after it are followed.
+    const DWORD pos = GetMessagePos();
+    {
+        std::lock_guard guard(WS().lock);
+        auto& ws = WS();
+        const Win* w = FindWinLocked(hwnd);
+        // The move loop ends at once when the button is up already.
+        if (!w || w->parent || (w->style & WS_MINIMIZE) || !(ws.asyncKeys[VK_LBUTTON] & 0x80))
+            return;
+        ws.dragWindow = hwnd;
+        ws.dragCursor = {GET_X_LPARAM(static_cast<LPARAM>(pos)), GET_Y_LPARAM(static_cast<LPARAM>(pos))};
+        ws.dragOrigin = {w->rect.left, w->rect.top};
+    }
+    SetCapture(hwnd);
+}
+
+// A mouse message of the drag: the window follows a move, a button ends it.
+// False for every other message, which is dispatched as usual.
+bool TakeCaptionDragMessage(const MSG& msg)
+{
+    const UINT m = msg.message;
+    if (m < WM_MOUSEMOVE || m > WM_MBUTTONDBLCLK)
+        return false;
+    POINT to{};
+    HWND dragged;
+    {
+        std::lock_guard guard(WS().lock);
+        auto& ws = WS();
+        dragged = ws.dragWindow;
+        if (!dragged || RootOfLocked(msg.hwnd) != dragged)
+            return false;
+        if (!FindWinLocked(dragged)) {
+            ws.dragWindow = nullptr;
+            return false;
+        }
+        to = {ws.dragOrigin.x + msg.pt.x - ws.dragCursor.x, ws.dragOrigin.y + msg.pt.y - ws.dragCursor.y};
+    }
+    if (m == WM_MOUSEMOVE) {
+        SetWindowPos(dragged, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!(msg.wParam & MK_LBUTTON))
+            EndCaptionDrag(); // released where no message told it
+        return true;
+    }
+    EndCaptionDrag();
+    return true;
+}
+
+} // namespace
+
+HWND GetCaptionDragWindow()
+{
+    std::lock_guard guard(WS().lock);
+    return WS().dragWindow;
+}
+
 LRESULT DispatchMessageA(const MSG* msg)
 {
     if (!msg)
@@ -750,6 +834,8 @@ LRESULT DispatchMessageA(const MSG* msg)
         return 0;
     }
     if (!msg->hwnd)
+        return 0;
+    if (TakeCaptionDragMessage(*msg))
         return 0;
     if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN || msg->message == WM_MBUTTONDOWN)
         NotifyParentsOfPress(msg->hwnd, msg->message, msg->lParam);
@@ -773,6 +859,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
         return 1;
     case WM_NCHITTEST:
         return HTCLIENT;
+    case WM_NCLBUTTONDOWN:
+        if (wparam == static_cast<WPARAM>(HTCAPTION))
+            BeginCaptionDrag(hwnd);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
@@ -1787,6 +1877,8 @@ HWND SetCapture(HWND hwnd)
             return nullptr;
         old = WS().capture;
         WS().capture = hwnd;
+        if (WS().dragWindow && WS().dragWindow != hwnd)
+            WS().dragWindow = nullptr; // another window took the mouse
     }
     if (old && old != hwnd)
         SendMessageA(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
@@ -1802,6 +1894,7 @@ BOOL ReleaseCapture()
         std::lock_guard guard(WS().lock);
         old = WS().capture;
         WS().capture = nullptr;
+        WS().dragWindow = nullptr;
     }
     if (old) {
         SendMessageA(old, WM_CAPTURECHANGED, 0, 0);
@@ -1949,6 +2042,7 @@ void ResetWindowSystem()
         ws.clickWindow = nullptr;
         ws.clickButton = -1;
         ws.clickCanDouble = false;
+        ws.dragWindow = nullptr;
         ws.shellRequests.clear();
     }
     {

@@ -48,6 +48,7 @@ using TIMERPROC = void (*)(HWND hwnd, UINT msg, UINT_PTR id, DWORD tick);
 using ATOM = WORD;
 
 constexpr int HTCLIENT = 1;
+constexpr int HTCAPTION = 2;
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_MAXIMIZE = 0xF030;
@@ -178,7 +179,9 @@ LRESULT DispatchMessageA(const MSG* msg);
 // WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE; WM_ACTIVATE focuses the
 // window; WM_IME_CHAR posts its bytes as WM_CHAR (lead byte first);
 // Alt+F4 (WM_SYSKEYDOWN) and SC_CLOSE send WM_CLOSE; WM_PAINT validates;
-// WM_ERASEBKGND answers 1; WM_NCHITTEST HTCLIENT; the rest 0.
+// WM_ERASEBKGND answers 1; WM_NCHITTEST HTCLIENT; WM_NCLBUTTONDOWN with
+// HTCAPTION on a top-level window while the left button is down starts the
+// caption drag (below); the rest 0.
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 // The time (tick count) of the last message retrieved by this thread.
@@ -189,6 +192,9 @@ LONG GetMessageTime();
 // retrieval. A program calls it once at start-up; without it the signals
 // keep their default action.
 void CloseWindowsOnTermination();
+// The cursor (screen, x low and y high word) of the last posted message
+// this thread retrieved, as it was when the message was posted.
+DWORD GetMessagePos();
 
 // [timers] -------------------------------------------------------------------
 
@@ -220,6 +226,15 @@ BOOL FlashWindow(HWND hwnd, BOOL invert);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
+
+// The caption drag, the platform's move loop: from WM_NCLBUTTONDOWN with
+// HTCAPTION the window holds the capture and follows the cursor, keeping
+// its offset from it, until the left button is released. The mouse
+// messages of the drag (moves, the release, any other button) are taken by
+// DispatchMessageA and never reach the window's procedure; the window gets
+// WM_MOVE as it moves. A capture taken by another window, or released, ends
+// the drag. The window being dragged, null when none.
+HWND GetCaptionDragWindow();
 
 // [cursor and keys] ----------------------------------------------------------
 

@@ -84,6 +84,11 @@ struct WindowSystem {
     DWORD clickTime = 0;
     POINT clickPoint{0, 0};
     bool clickCanDouble = false;
+    // The caption drag: the window, and the cursor and the window's
+    // top-left (screen) when it began.
+    HWND dragWindow = nullptr;
+    POINT dragCursor{0, 0};
+    POINT dragOrigin{0, 0};
     std::vector<std::string> shellRequests;
 };
 

@@ -205,13 +205,22 @@ void SdlBackend::Deliver(const DisplayEvent& e)
 
     HWND hwnd = HwndOf(e.window);
     if (hwnd == nullptr || !IsWindow(hwnd)) return;
+    // While the window is dragged by its caption it moves under the
+    // pointer, and an event's coordinates may be against where it was a
+    // moment ago: the drag follows the pointer's place on the screen.
+    POINT at{e.x, e.y};
+    if ((e.kind == DisplayEvent::kMouseMove || e.kind == DisplayEvent::kMouseButton) &&
+        GetCaptionDragWindow() == hwnd) {
+        at = display_.CursorPos();
+        ScreenToClient(hwnd, &at);
+    }
     switch (e.kind) {
-    case DisplayEvent::kMouseMove: input::MouseMove(hwnd, e.x, e.y); break;
+    case DisplayEvent::kMouseMove: input::MouseMove(hwnd, at.x, at.y); break;
     case DisplayEvent::kMouseButton: {
         const input::Button b = e.button == 2 ? input::Button::Right
                                 : e.button == 3 ? input::Button::Middle
                                                 : input::Button::Left;
-        input::MouseButton(hwnd, b, e.down, e.x, e.y);
+        input::MouseButton(hwnd, b, e.down, at.x, at.y);
         break;
     }
     case DisplayEvent::kMouseWheel: input::MouseWheel(hwnd, e.wheel * WHEEL_DELTA, e.x, e.y); break;
