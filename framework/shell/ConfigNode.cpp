@@ -142,3 +142,13 @@ bool ConfigMatch::Matches(const ConfigNode* node) const
         return false;
     return true;
 }
+
+ConfigMatch MatchByKindAndKeyword(int kind, int id, const char* keyword)
+{
+    ConfigMatch match;
+    match.flags = ConfigMatch::BY_KIND | ConfigMatch::BY_KEYWORD;
+    match.kind = kind;
+    match.id = id;
+    match.keyword = keyword ? keyword : "";
+    return match;
+}

@@ -156,3 +156,7 @@ struct ConfigMatch
     // False for a null node and for flags 0; texts compared exactly.
     bool Matches(const ConfigNode* node) const;
 };
+
+// The match of the framework's well-known controls: kind and keyword
+// decide; the id is carried but not compared.
+ConfigMatch MatchByKindAndKeyword(int kind, int id, const char* keyword);

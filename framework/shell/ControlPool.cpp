@@ -12,7 +12,10 @@
 #include "engine/gui/uiTextCtrl.h"
 #include "engine/render/Texture.h"
 #include "framework/shell/uiButton.h"
+#include "framework/shell/uiItemViewPanel.h"
 #include "framework/shell/uiPanel.h"
+#include "framework/shell/uiTitleBarPanel.h"
+#include "framework/shell/uiUserList.h"
 
 namespace {
 
@@ -22,14 +25,14 @@ std::unique_ptr<GUI> Make()
     return std::unique_ptr<GUI>(new (std::nothrow) Control);
 }
 
-// The web views, the user list and the title-bar, item-case and item-view
-// panels are plain controls and panels until their own classes come.
+// The web views belong to the layer above (framework/social), which
+// installs their makers; until it does they are plain controls.
 ControlPool g_pools[POOL_COUNT] = {
-    ControlPool(&Make<GUI>),        ControlPool(&Make<uiButton>),   ControlPool(&Make<GUI>),
-    ControlPool(&Make<uiStyleCtrl>), ControlPool(&Make<uiTextCtrl>), ControlPool(&Make<GUI>),
-    ControlPool(&Make<uiEditCtrl>), ControlPool(&Make<GUI>),        ControlPool(&Make<uiPanel>),
-    ControlPool(&Make<uiPanel>),    ControlPool(&Make<uiPanel>),    ControlPool(&Make<uiPanel>),
-    ControlPool(&Make<uiPanel>),
+    ControlPool(&Make<GUI>),          ControlPool(&Make<uiButton>),        ControlPool(&Make<GUI>),
+    ControlPool(&Make<uiStyleCtrl>),  ControlPool(&Make<uiTextCtrl>),      ControlPool(&Make<uiUserList>),
+    ControlPool(&Make<uiEditCtrl>),   ControlPool(&Make<GUI>),             ControlPool(&Make<uiPanel>),
+    ControlPool(&Make<uiTitleBarPanel>), ControlPool(&Make<uiPlainPanel>), ControlPool(&Make<uiItemCasePanel>),
+    ControlPool(&Make<uiItemViewPanel>),
 };
 
 } // namespace
@@ -131,6 +134,11 @@ ControlPool& GetControlPool(int poolKind)
 {
     assert(poolKind >= 0 && poolKind < POOL_COUNT && "a pool kind");
     return g_pools[poolKind >= 0 && poolKind < POOL_COUNT ? poolKind : POOL_GUI];
+}
+
+ControlPool::Factory SetControlPoolFactory(int poolKind, ControlPool::Factory make)
+{
+    return GetControlPool(poolKind).SetFactory(make ? make : &Make<GUI>);
 }
 
 void ClearControlPools()

@@ -64,6 +64,15 @@ public:
     // in the pool are ignored.
     void Release(GUI* control);
 
+    // The maker of new controls from now on; answers the previous one.
+    // Controls already in the pool stay.
+    Factory SetFactory(Factory make)
+    {
+        Factory old = m_make;
+        m_make = make;
+        return old;
+    }
+
     int GetCount() const { return static_cast<int>(m_free.size()); }
     // The index-th released control, oldest first; null outside the pool.
     GUI* Peek(int index) const;
@@ -82,5 +91,9 @@ private:
 
 // The process's pool of a kind (POOL_GUI ... POOL_ITEM_VIEW).
 ControlPool& GetControlPool(int poolKind);
+// Installs the maker of a pool's new controls (null: plain controls);
+// answers the previous one. The layers above the shell install the classes
+// they own (the web views) before the run, on the user-interface thread.
+ControlPool::Factory SetControlPoolFactory(int poolKind, ControlPool::Factory make);
 // Deletes the controls of every pool; the framework calls it when it goes.
 void ClearControlPools();

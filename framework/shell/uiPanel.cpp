@@ -17,6 +17,8 @@
 #include "framework/shell/GameArea.h"
 #include "framework/shell/GameViewBase.h"
 #include "framework/shell/ShellEvents.h"
+#include "framework/shell/uiTitleBarPanel.h"
+#include "framework/shell/uiUserList.h"
 
 namespace {
 
@@ -69,6 +71,9 @@ void ReleaseControl(int kind, GUI* control)
     if (IsConfiguredPanel(kind))
         if (uiPanel* panel = AsPanel(control))
             panel->DestroyChildren();
+    if (kind == CK_USER_LIST)
+        if (auto* list = dynamic_cast<uiUserList*>(control))
+            list->DestroyChildren();
     const int pool = PoolOf(kind);
     if (pool >= 0)
         GetControlPool(pool).Release(control);
@@ -189,11 +194,20 @@ bool uiPanel::BuildChild(ConfigNode* node)
         pool.Release(control);
         return false;
     }
+    auto* list = kind == CK_USER_LIST ? dynamic_cast<uiUserList*>(control) : nullptr;
+    if (kind == CK_USER_LIST && (!list || !list->SetConfig(dynamic_cast<UserListConfig*>(node)))) {
+        pool.Release(control);
+        return false;
+    }
     // Not attached, the control belongs to no one: back to its pool.
     if (!AppendChild(control, 0, 0)) {
         pool.Release(control);
         return false;
     }
+    if (kind == CK_HTML_VIEW)
+        if (auto* view = dynamic_cast<WebPageView*>(control))
+            if (auto* config = dynamic_cast<HtmlViewConfig*>(node))
+                (void)view->Navigate(config->url.c_str()); // a refused address shows nothing
     control->Show(node->render);
     control->Enable(node->capture);
     control->SetDraggable(node->dragDrop);
@@ -202,7 +216,13 @@ bool uiPanel::BuildChild(ConfigNode* node)
     // Registered before its children are built, so that a sub-panel whose
     // children fail is still released with the rest.
     Register(kind, node, control);
-    return !panel || panel->CreateChildren();
+    if (list)
+        return list->Build() != 0;
+    if (panel && !panel->CreateChildren())
+        return false;
+    if (auto* titleBar = kind == CK_CFG_TITLE_BAR ? dynamic_cast<uiTitleBarPanel*>(control) : nullptr)
+        (void)titleBar->SetMaximized(titleBar->IsMaximized()); // its buttons match the window
+    return true;
 }
 
 int uiPanel::CreateChildren()
@@ -284,15 +304,16 @@ GUI* uiPanel::FindChild(const ConfigMatch& match)
     return nullptr;
 }
 
-void uiPanel::ShowNative(int show)
+int uiPanel::ShowNative(bool show)
 {
     for (int kind : {CK_HTML_VIEW, CK_RICH_VIEW, CK_CFG_GUI})
         for (const auto& [id, control] : m_children[MapOf(kind)])
             if (auto* follower = dynamic_cast<NativeWindowFollower*>(control))
-                follower->ShowNative(show);
+                (void)follower->ShowNative(show); // each view's own answer
+    return 1;
 }
 
-void uiPanel::OnShow(int visible) { ShowNative(visible); }
+void uiPanel::OnShow(int visible) { (void)ShowNative(visible != 0); }
 
 void uiPanel::OnSized(int, int) { ApplyChildLayouts(); }
 

@@ -21,14 +21,26 @@ struct ConfigMatch;
 
 // A control with a native window of its own that follows its panel's
 // visibility (the web views). Panels pass their own ShowNative on to the
-// panels and web views below them.
+// panels and web views below them. The answer is the control's own.
 class NativeWindowFollower
 {
 public:
-    virtual void ShowNative(int show) = 0;
+    virtual int ShowNative(bool show) = 0;
 
 protected:
     ~NativeWindowFollower() = default;
+};
+
+// A web view of the layout (kind 3 "HtmlView"): the panel navigates it to
+// its node's address once it is attached. Navigate answers 0 for an address
+// it refuses (it then shows nothing new), 1 otherwise.
+class WebPageView : public NativeWindowFollower
+{
+public:
+    virtual int Navigate(const char* url) = 0;
+
+protected:
+    ~WebPageView() = default;
 };
 
 class uiPanel : public GUI, public NativeWindowFollower
@@ -49,17 +61,20 @@ public:
     int OnEvent(GUI* sender, int code, plat::WPARAM wparam, plat::LPARAM lparam) override;
 
     // --- added operations, in this order -----------------------------------
-    // Passed on to every web view and panel registered below this one.
-    void ShowNative(int show) override;
+    // Passed on to every web view and panel registered below this one; 1.
+    int ShowNative(bool show) override;
     // Observes node; a null node is refused (0). Builds nothing.
     virtual int SetConfig(ConfigNode* node);
     // Releases the children, then builds one per child node (kinds 11 and
     // 16 build nothing), applies the node's four flags, registers it under
-    // the node's id and lays everything out. 0 without a node or at the
-    // first child that fails (those built stay attached and registered).
+    // the node's id and lays everything out. A web view is navigated to its
+    // node's address, a user list built from its node, a title bar's
+    // buttons set by its maximised flag. 0 without a node or at the first
+    // child that fails (those built stay attached and registered).
     virtual int CreateChildren();
-    // Gives every child built here back to its pool (panels first empty
-    // themselves); the game area is only detached. Nothing without a node.
+    // Gives every child built here back to its pool (panels and user lists
+    // first empty themselves); the game area is only detached. Nothing
+    // without a node.
     virtual void DestroyChildren();
     // Lays every registered child out again from its node.
     virtual void ApplyChildLayouts();

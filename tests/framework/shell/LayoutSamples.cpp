@@ -53,7 +53,7 @@ LayoutElement EveryKindLayout()
                   .Set("EndOffset", "-4, 24"));
     LayoutElement list = LayoutNode("UserList", "7").Set("Caption", "users").Set("Keyword", "KW_USER_LIST");
     list.Add(LayoutElement{"Header", {{"ResLeft", "l"}, {"ResMiddle", "m"}, {"ResRight", "r"}, {"TextColor", "1"}}, {}});
-    list.Add(LayoutElement{"ScrollBar", {{"ResHor", "h"}, {"ResVer", "v"}, {"DisHor", "2"}, {"AutoHideVer", "0"}}, {}});
+    list.Add(LayoutElement{"ScrollBar", {{"ResHor", "paneltest.hbar"}, {"ResVer", "paneltest.vbar"}, {"DisHor", "2"}, {"AutoHideVer", "0"}}, {}});
     list.Add(LayoutElement{"Item", {{"Color", "3"}, {"SelectColor", "4"}, {"SelectBkColor", "5"}}, {}});
     group.Add(list);
     group.Add(LayoutNode("EditCtrl", "8")

@@ -59,6 +59,10 @@ protected:
         animations.Add("paneltest.button", {{20, 10}, {20, 10}, {20, 10}, {20, 10}});
         animations.Add("paneltest.image", {{16, 16}, {16, 16}});
         animations.Add("paneltest.skin", {{8, 8}, {8, 8}, {8, 8}});
+        // The sample user list's scroll bars: two arrows and a thumb of
+        // four frames each.
+        animations.Add("paneltest.hbar", std::vector<ctltest::FrameSize>(12, ctltest::FrameSize{10, 10}));
+        animations.Add("paneltest.vbar", std::vector<ctltest::FrameSize>(12, ctltest::FrameSize{10, 10}));
         game = new seamtest::RecordingGameView;
         EXPECT_EQ(game->Create("GameUI", 800, 600, nullptr, 0), 1);
         SetGameArea(game);
@@ -332,7 +336,11 @@ TEST_F(Panels, a_button_of_a_nested_panel_is_notified_by_that_panel)
     // The title bar's buttons reach the framework from the title bar.
     auto* title = static_cast<uiPanel*>(root->GetRegistered(CK_CFG_TITLE_BAR, 501));
     plat::AdvanceTestClock(1000);
-    ClickOn(title->GetRegistered(CK_BUTTON, 503));
+    // The restore button shows only while the window is maximised.
+    GUI* restore = title->GetRegistered(CK_BUTTON, 503);
+    EXPECT_EQ(restore->IsVisible(), 0);
+    restore->Show(1);
+    ClickOn(restore);
     ASSERT_EQ(framework.notifications.size(), 2u);
     EXPECT_EQ(framework.notifications[1].key.id, 503);
     EXPECT_EQ(framework.notifications[1].key.keyword, "KW_TITLE_BAR_BTN_RESTORE");
@@ -408,7 +416,11 @@ TEST_F(Panels, a_size_change_lays_the_children_out_again)
 class NativeProbe : public GUI, public NativeWindowFollower
 {
 public:
-    void ShowNative(int show) override { shows.push_back(show); }
+    int ShowNative(bool show) override
+    {
+        shows.push_back(show);
+        return 1;
+    }
     void OnDragMoved() override { ++dragMoves; }
     std::vector<int> shows;
     int dragMoves = 0;
