@@ -9,47 +9,58 @@
 #include "engine/core/FileLayer.h"
 #include "platform/MessageBox.h"
 
+KV_DEFINE_RUNTIME_CLASS(uiChatView, GUI);
+
+struct uiChatView::Data {
+    std::string pageTemplate;
+    WebBrowserHostPtr host;
+};
+
 uiChatView::uiChatView() = default;
 uiChatView::~uiChatView() = default;
 
+WebBrowserHost* uiChatView::GetBrowserHost() const { return m_data->host.get(); }
+
+const std::string& uiChatView::GetTemplate() const { return m_data->pageTemplate; }
+
 int uiChatView::OnInitialize(int, int)
 {
-    m_pBrowserHost.reset(CreateWebBrowserHost());
-    if (!m_pBrowserHost || !m_pBrowserHost->Create(GetWindowHandle(), this)) {
-        m_pBrowserHost.reset();
+    m_data->host.reset(CreateWebBrowserHost());
+    if (!m_data->host || !m_data->host->Create(GetWindowHandle(), this)) {
+        m_data->host.reset();
         return 1;
     }
-    m_pBrowserHost->SetHostFlags(DOCHOSTUIFLAG_NO3DBORDER);
+    m_data->host->SetHostFlags(DOCHOSTUIFLAG_NO3DBORDER);
     unsigned size = 0;
     if (void* data = LoadFile(MakeFullPath("ChatView.html", nullptr), &size, false)) {
-        m_strTemplate.assign(static_cast<const char*>(data), size);
+        m_data->pageTemplate.assign(static_cast<const char*>(data), size);
         FreeFileData(data);
     }
     // A blank page written empty and closed; the template's write opens a
     // new document, which stays open for every later line.
-    (void)m_pBrowserHost->LoadHTML("");
-    (void)m_pBrowserHost->WriteHTML(m_strTemplate.c_str(), 0);
+    (void)m_data->host->LoadHTML("");
+    (void)m_data->host->WriteHTML(m_data->pageTemplate.c_str(), 0);
     return 1;
 }
 
 void uiChatView::OnMoved(int x, int y)
 {
     GUI::OnMoved(x, y);
-    if (IsVisible() && m_pBrowserHost)
-        m_pBrowserHost->SetPosition(GetAbsX() + 1, GetAbsY() + 1, GetWidth() - 2, GetHeight() - 22);
+    if (IsVisible() && m_data->host)
+        m_data->host->SetPosition(GetAbsX() + 1, GetAbsY() + 1, GetWidth() - 2, GetHeight() - 22);
 }
 
 void uiChatView::OnSized(int w, int h)
 {
     GUI::OnSized(w, h);
-    if (IsVisible() && m_pBrowserHost)
-        m_pBrowserHost->SetPosition(GetAbsX() + 1, GetAbsY() + 1, w - 2, h - 2);
+    if (IsVisible() && m_data->host)
+        m_data->host->SetPosition(GetAbsX() + 1, GetAbsY() + 1, w - 2, h - 2);
 }
 
 void uiChatView::Collapse()
 {
-    if (m_pBrowserHost)
-        m_pBrowserHost->SetPosition(0, 0, 0, 0);
+    if (m_data->host)
+        m_data->host->SetPosition(0, 0, 0, 0);
 }
 
 void uiChatView::OnShow(int visible)
@@ -71,17 +82,17 @@ void uiChatView::OnDetach(int destroy)
 {
     GUI::OnDetach(destroy);
     if (destroy)
-        m_pBrowserHost.reset();
+        m_data->host.reset();
 }
 
 int uiChatView::AppendLineBreak()
 {
-    return m_pBrowserHost ? m_pBrowserHost->WriteHTML("<BR>", 0) : 0;
+    return m_data->host ? m_data->host->WriteHTML("<BR>", 0) : 0;
 }
 
 int uiChatView::AppendText(const char* text, std::uint32_t colour)
 {
-    if (!m_pBrowserHost)
+    if (!m_data->host)
         return 0;
     std::string escaped;
     for (const char* p = text ? text : ""; *p; ++p) {
@@ -94,12 +105,12 @@ int uiChatView::AppendText(const char* text, std::uint32_t colour)
     }
     char open[32];
     std::snprintf(open, sizeof open, "<FONT COLOR=\"#%06x\">", static_cast<unsigned>(colour & 0xFFFFFF));
-    return m_pBrowserHost->WriteHTML((open + escaped + "</FONT>").c_str(), 0);
+    return m_data->host->WriteHTML((open + escaped + "</FONT>").c_str(), 0);
 }
 
 int uiChatView::AppendImage(const char* src, const char* href, const char* alt)
 {
-    if (!m_pBrowserHost)
+    if (!m_data->host)
         return 0;
     const bool link = href && *href;
     std::string piece;
@@ -108,12 +119,12 @@ int uiChatView::AppendImage(const char* src, const char* href, const char* alt)
     piece += std::string("<IMG SRC=\"") + (src ? src : "") + "\" ALT=\"" + (alt ? alt : "") + "\" BORDER=\"0\" />";
     if (link)
         piece += "</A>";
-    return m_pBrowserHost->WriteHTML(piece.c_str(), 0);
+    return m_data->host->WriteHTML(piece.c_str(), 0);
 }
 
 int uiChatView::ScrollToEnd()
 {
-    return m_pBrowserHost ? m_pBrowserHost->ScrollTo(0, -1) : 0;
+    return m_data->host ? m_data->host->ScrollTo(0, -1) : 0;
 }
 
 void uiChatView::OnBeforeNavigate(const char* url, int, const char*, const void*, int, const char*, int* cancel)

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/gui/ControlKit.h"
 #include "engine/gui/GUI.h"
+#include "framework/shell/uiPanel.h"
 #include "framework/social/WebBrowserHost.h"
 
-class uiChatView : public GUI, private WebBrowserListener {
+class uiChatView : public GUI, public NativeWindowFollower, private WebBrowserListener {
+    KV_RUNTIME_CLASS(uiChatView)
 public:
     uiChatView();
     ~uiChatView() override;
@@ -34,7 +37,7 @@ public:
 
     // Added operations, after those of GUI.
     // false collapses the browser (1); true does nothing (0).
-    virtual int ShowNative(bool show);
+    int ShowNative(bool show) override;
 
     // Each writes one piece into the open document and answers the host's
     // result, 0 without a browser.
@@ -49,8 +52,8 @@ public:
     // To the end of the page.
     int ScrollToEnd();
 
-    WebBrowserHost* GetBrowserHost() const { return m_pBrowserHost.get(); }
-    const std::string& GetTemplate() const { return m_strTemplate; }
+    WebBrowserHost* GetBrowserHost() const;
+    const std::string& GetTemplate() const;
 
 private:
     // The page never leaves its blank document: about:blank (and a null
@@ -60,6 +63,6 @@ private:
                           int postDataLength, const char* headers, int* cancel) override;
     void Collapse();
 
-    std::string m_strTemplate;
-    WebBrowserHostPtr m_pBrowserHost;
+    struct Data;
+    ControlData<Data> m_data;
 };

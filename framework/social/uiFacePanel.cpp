@@ -4,6 +4,9 @@
 #include "framework/social/uiFacePanel.h"
 
 #include <cstdio>
+#include <memory>
+
+#include "framework/shell/ShellEvents.h"
 
 namespace {
 
@@ -19,86 +22,117 @@ const char* const kPartNames[uiFacePanel::kPartCount] = {
 
 // [uiFaceIcon] ------------------------------------------------------------------
 
+KV_DEFINE_RUNTIME_CLASS(uiFaceIcon, GUI);
+
+struct uiFaceIcon::Data {
+    GUI* picture = nullptr; // children, owned by the control tree
+    GUI* hoverFrame = nullptr;
+    int hovered = 0;
+};
+
 uiFaceIcon::uiFaceIcon() = default;
 uiFaceIcon::~uiFaceIcon() = default;
+
+int uiFaceIcon::IsHovered() const { return m_data->hovered; }
+GUI* uiFaceIcon::GetPicture() const { return m_data->picture; }
+GUI* uiFaceIcon::GetHoverFrame() const { return m_data->hoverFrame; }
 
 int uiFaceIcon::OnInitialize(int, int)
 {
     SetSize(kCell, kCell);
-    auto* picture = new GUI;
-    if (!picture->Create("表情", 1, 1, this, 0) || !AppendChild(picture, 0, 0)) {
-        delete picture;
+    auto picture = std::make_unique<GUI>();
+    if (!picture->Create("表情", 1, 1, this, 0))
         return 0;
-    }
-    m_pPicture = picture;
-    picture->Show(1);
-    picture->Enable(0);
-    picture->CenterOn(this, 0, 0);
-    auto* frame = new GUI;
-    if (!frame->FromTexture("选中框", "Emotion.Target", 0, 0, kCell, kCell, this, 0) || !AppendChild(frame, 0, 0)) {
-        delete frame;
+    m_data->picture = AdoptChild(this, std::move(picture), 0, 0);
+    if (!m_data->picture)
         return 0;
-    }
-    m_pHoverFrame = frame;
-    frame->Show(0);
-    frame->Enable(0);
-    frame->CenterOn(this, 0, 0);
+    m_data->picture->Show(1);
+    m_data->picture->Enable(0);
+    m_data->picture->CenterOn(this, 0, 0);
+    auto frame = std::make_unique<GUI>();
+    if (!frame->FromTexture("选中框", "Emotion.Target", 0, 0, kCell, kCell, this, 0))
+        return 0;
+    m_data->hoverFrame = AdoptChild(this, std::move(frame), 0, 0);
+    if (!m_data->hoverFrame)
+        return 0;
+    m_data->hoverFrame->Show(0);
+    m_data->hoverFrame->Enable(0);
+    m_data->hoverFrame->CenterOn(this, 0, 0);
     Enable(1);
     return 1;
 }
 
 void uiFaceIcon::SetFace(int n)
 {
-    if (!m_pPicture)
+    GUI* picture = m_data->picture;
+    if (!picture)
         return;
     char name[32];
     std::snprintf(name, sizeof name, "Emotion.e%d", n);
-    m_pPicture->AttachTexture(name, 0, 0, kCell, kCell, 0, 0, 255, 0, 0);
-    m_pPicture->SetSize(kCell, kCell);
-    m_pPicture->CenterOn(this, 0, 0);
+    picture->AttachTexture(name, 0, 0, kCell, kCell, 0, 0, 255, 0, 0);
+    picture->SetSize(kCell, kCell);
+    picture->CenterOn(this, 0, 0);
 }
 
 // The cell tells nobody of the mouse: only its frame shows it.
 void uiFaceIcon::OnMouseEnter()
 {
-    m_bHovered = 1;
-    if (m_pHoverFrame)
-        m_pHoverFrame->Show(1);
+    m_data->hovered = 1;
+    if (m_data->hoverFrame)
+        m_data->hoverFrame->Show(1);
 }
 
 void uiFaceIcon::OnMouseLeave()
 {
-    m_bHovered = 0;
-    if (m_pHoverFrame)
-        m_pHoverFrame->Show(0);
+    m_data->hovered = 0;
+    if (m_data->hoverFrame)
+        m_data->hoverFrame->Show(0);
 }
 
 // [uiFacePanel] -----------------------------------------------------------------
 
+KV_DEFINE_RUNTIME_CLASS(uiFacePanel, GUI);
+
+struct uiFacePanel::Data {
+    uiFaceIcon* cells[kFaceCount] = {}; // children, owned by the control tree
+    GUI* parts[kPartCount] = {};
+    int columns = 10;
+    int rows = 10;
+};
+
 uiFacePanel::uiFacePanel() = default;
 uiFacePanel::~uiFacePanel() = default;
+
+uiFaceIcon* uiFacePanel::GetCell(int face) const
+{
+    return face >= 0 && face < kFaceCount ? m_data->cells[face] : nullptr;
+}
+
+GUI* uiFacePanel::GetPart(int part) const { return part >= 0 && part < kPartCount ? m_data->parts[part] : nullptr; }
 
 int uiFacePanel::OnInitialize(int, int)
 {
     for (int i = 0; i < kPartCount; ++i) {
-        auto* part = new GUI;
-        if (!part->FromAnimation("背景", kPartNames[i], 0, 0, this, 0) || !AppendChild(part, 0, 0)) {
-            delete part;
+        auto part = std::make_unique<GUI>();
+        if (!part->FromAnimation("背景", kPartNames[i], 0, 0, this, 0))
             return 0;
-        }
-        m_pParts[i] = part;
-        part->Show(1);
-        part->Enable(0);
+        GUI* attached = AdoptChild(this, std::move(part), 0, 0);
+        if (!attached)
+            return 0;
+        m_data->parts[i] = attached;
+        attached->Show(1);
+        attached->Enable(0);
     }
     for (int face = 0; face < kFaceCount; ++face) {
-        auto* cell = new uiFaceIcon;
-        if (!cell->Create("表情", 1, 1, this, 0) || !AppendChild(cell, 0, 0)) {
-            delete cell;
+        auto cell = std::make_unique<uiFaceIcon>();
+        if (!cell->Create("表情", 1, 1, this, 0))
             return 0;
-        }
-        m_pCells[face] = cell;
-        cell->SetFace(face);
-        cell->Show(1);
+        uiFaceIcon* attached = AdoptChild(this, std::move(cell), 0, 0);
+        if (!attached)
+            return 0;
+        m_data->cells[face] = attached;
+        attached->SetFace(face);
+        attached->Show(1);
     }
     Layout();
     return 1;
@@ -106,12 +140,12 @@ int uiFacePanel::OnInitialize(int, int)
 
 void uiFacePanel::Layout()
 {
-    const int W = m_nColumns * kCell + 2 * kInset, H = m_nRows * kCell + 2 * kInset;
+    const int W = m_data->columns * kCell + 2 * kInset, H = m_data->rows * kCell + 2 * kInset;
     SetSize(W, H);
-    for (GUI* part : m_pParts)
+    for (GUI* part : m_data->parts)
         if (!part)
             return;
-    GUI* const* p = m_pParts;
+    GUI* const* p = m_data->parts;
     p[TL]->SetPosition(0, 0);
     p[TC]->SetPosition(p[TL]->GetWidth(), 0);
     p[TC]->SetSize(W - p[TL]->GetWidth() - p[TR]->GetWidth(), p[TC]->GetHeight());
@@ -129,8 +163,8 @@ void uiFacePanel::Layout()
     for (int part : {TC, ML, MC, MR, BC})
         p[part]->SetFitToControl(1);
     for (int face = 0; face < kFaceCount; ++face)
-        if (m_pCells[face])
-            m_pCells[face]->SetPosition(face % m_nColumns * kCell + kInset, face / m_nColumns * kCell + kInset);
+        if (m_data->cells[face])
+            m_data->cells[face]->SetPosition(face % m_data->columns * kCell + kInset, face / m_data->columns * kCell + kInset);
 }
 
 int uiFacePanel::OnEvent(GUI* sender, int code, plat::WPARAM wparam, plat::LPARAM)
@@ -139,7 +173,7 @@ int uiFacePanel::OnEvent(GUI* sender, int code, plat::WPARAM wparam, plat::LPARA
         return 0;
     int face = 0;
     for (int i = 0; i < kFaceCount; ++i)
-        if (m_pCells[i] == sender)
+        if (m_data->cells[i] == sender)
             face = i;
     SendEvent(EV_FACE_CHOSEN, static_cast<plat::WPARAM>(face), 0);
     return 0;

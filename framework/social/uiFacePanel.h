@@ -1,17 +1,17 @@
 // The face panel: the popup grid of the 96 faces opened from the chat
 // panel's face button, framed by nine parts. A click on a face tells the
-// panel's receiver (the Framework) with event 4137 and the face's number.
+// panel's receiver (the Framework) with EV_FACE_CHOSEN (ShellEvents.h) and
+// the face's number.
 #pragma once
 
+#include "engine/gui/ControlKit.h"
 #include "engine/gui/GUI.h"
 #include "framework/social/FaceArchive.h"
-
-// Sent by the face panel: wparam the face number, lparam 0.
-enum : int { EV_FACE_CHOSEN = 4137 };
 
 // One cell of the grid: 20 x 20, the face's picture and a hover frame shown
 // while the mouse is over it.
 class uiFaceIcon : public GUI {
+    KV_RUNTIME_CLASS(uiFaceIcon)
 public:
     uiFaceIcon();
     ~uiFaceIcon() override;
@@ -23,18 +23,17 @@ public:
     // The picture of face n ("Emotion.e%d"), 20 x 20, centred.
     void SetFace(int n);
 
-    int IsHovered() const { return m_bHovered; }
-    GUI* GetPicture() const { return m_pPicture; }
-    GUI* GetHoverFrame() const { return m_pHoverFrame; }
+    int IsHovered() const;
+    GUI* GetPicture() const;
+    GUI* GetHoverFrame() const;
 
 private:
-    // Children, owned by the control tree.
-    GUI* m_pPicture = nullptr;
-    GUI* m_pHoverFrame = nullptr;
-    int m_bHovered = 0;
+    struct Data;
+    ControlData<Data> m_data;
 };
 
 class uiFacePanel : public GUI {
+    KV_RUNTIME_CLASS(uiFacePanel)
 public:
     // The frame parts, in this order.
     enum Part { TL, TC, TR, ML, MC, MR, BL, BC, BR, kPartCount };
@@ -53,13 +52,10 @@ public:
     // 20 pixels apart from (6, 6).
     void Layout();
 
-    uiFaceIcon* GetCell(int face) const { return face >= 0 && face < kFaceCount ? m_pCells[face] : nullptr; }
-    GUI* GetPart(int part) const { return part >= 0 && part < kPartCount ? m_pParts[part] : nullptr; }
+    uiFaceIcon* GetCell(int face) const;
+    GUI* GetPart(int part) const;
 
 private:
-    // Children, owned by the control tree.
-    uiFaceIcon* m_pCells[kFaceCount] = {};
-    int m_nColumns = 10;
-    int m_nRows = 10;
-    GUI* m_pParts[kPartCount] = {};
+    struct Data;
+    ControlData<Data> m_data;
 };

@@ -3,38 +3,50 @@
 #include "framework/social/uiHtmlView.h"
 
 #include "framework/social/PageAddress.h"
+#include "framework/social/WebBrowserHost.h"
 #include "platform/Window.h"
+
+KV_DEFINE_RUNTIME_CLASS(uiHtmlView, GUI);
+
+struct uiHtmlView::Data {
+    plat::HWND hwnd = nullptr; // the native window, owned
+    WebBrowserHostPtr host;
+};
 
 uiHtmlView::uiHtmlView() = default;
 
 uiHtmlView::~uiHtmlView()
 {
-    m_pBrowserHost.reset();
-    if (m_hWnd && plat::IsWindow(m_hWnd))
-        plat::DestroyWindow(m_hWnd);
+    m_data->host.reset();
+    if (m_data->hwnd && plat::IsWindow(m_data->hwnd))
+        plat::DestroyWindow(m_data->hwnd);
 }
+
+plat::HWND uiHtmlView::GetNativeWindow() const { return m_data->hwnd; }
+
+WebBrowserHost* uiHtmlView::GetBrowserHost() const { return m_data->host.get(); }
 
 int uiHtmlView::OnInitialize(int, int)
 {
-    m_hWnd = plat::CreateWindowExA(0, "static", "AD",
+    m_data->hwnd = plat::CreateWindowExA(0, "static", "AD",
                                    plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN,
                                    0, 0, 100, 100, GetWindowHandle(), nullptr, nullptr, nullptr);
-    if (!m_hWnd)
+    if (!m_data->hwnd)
         return 1;
-    m_pBrowserHost.reset(CreateWebBrowserHost());
-    if (!m_pBrowserHost)
+    m_data->host.reset(CreateWebBrowserHost());
+    if (!m_data->host)
         return 1;
-    return m_pBrowserHost->Create(m_hWnd, nullptr);
+    return m_data->host->Create(m_data->hwnd, nullptr);
 }
 
 void uiHtmlView::OnSized(int w, int h)
 {
     GUI::OnSized(w, h);
-    if (!m_hWnd)
+    if (!m_data->hwnd)
         return;
-    plat::SetWindowPos(m_hWnd, nullptr, GetAbsX() + 1, GetAbsY() + 1, w - 2, h - 2, 0);
-    if (m_pBrowserHost)
-        m_pBrowserHost->SetPosition(0, 0, w - 2, h - 2);
+    plat::SetWindowPos(m_data->hwnd, nullptr, GetAbsX() + 1, GetAbsY() + 1, w - 2, h - 2, 0);
+    if (m_data->host)
+        m_data->host->SetPosition(0, 0, w - 2, h - 2);
 }
 
 void uiHtmlView::OnDragMoved() { OnSized(GetWidth(), GetHeight()); }
@@ -42,27 +54,27 @@ void uiHtmlView::OnDragMoved() { OnSized(GetWidth(), GetHeight()); }
 void uiHtmlView::OnShow(int visible)
 {
     GUI::OnShow(visible);
-    if (m_hWnd)
-        plat::ShowWindow(m_hWnd, visible ? plat::SW_SHOW : plat::SW_HIDE);
+    if (m_data->hwnd)
+        plat::ShowWindow(m_data->hwnd, visible ? plat::SW_SHOW : plat::SW_HIDE);
 }
 
 int uiHtmlView::ShowNative(bool show)
 {
-    if (!m_hWnd)
+    if (!m_data->hwnd)
         return 0;
     if (show && !IsVisible())
         return 0;
-    return plat::ShowWindow(m_hWnd, show ? plat::SW_SHOW : plat::SW_HIDE);
+    return plat::ShowWindow(m_data->hwnd, show ? plat::SW_SHOW : plat::SW_HIDE);
 }
 
 int uiHtmlView::Navigate(const char* url)
 {
     if (!url || !*url || !CheckPageAddress(url))
         return 0;
-    if (m_pBrowserHost) {
-        m_pBrowserHost->SetHostFlags(DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO);
-        m_pBrowserHost->Navigate(url);
-        m_pBrowserHost->SetOption(BO_SILENT, 1);
+    if (m_data->host) {
+        m_data->host->SetHostFlags(DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO);
+        m_data->host->Navigate(url);
+        m_data->host->SetOption(BO_SILENT, 1);
     }
     return 1;
 }

@@ -4,10 +4,17 @@
 // lives; the window follows the control's place and visibility.
 #pragma once
 
+#include "engine/gui/ControlKit.h"
 #include "engine/gui/GUI.h"
-#include "framework/social/WebBrowserHost.h"
+#include "framework/shell/uiPanel.h"
+#include "platform/Types.h"
 
-class uiHtmlView : public GUI {
+class WebBrowserHost;
+
+// Kind 3 "HtmlView" of the layout: the panel navigates it to its node's
+// address once attached, and its native window follows the panel.
+class uiHtmlView : public GUI, public WebPageView {
+    KV_RUNTIME_CLASS(uiHtmlView)
 public:
     uiHtmlView();
     ~uiHtmlView() override;
@@ -26,17 +33,17 @@ public:
     // Added operations, after those of GUI.
     // show: the window is shown only while the control itself is visible
     // (0 otherwise); hide: hidden. Answers ShowWindow's answer.
-    virtual int ShowNative(bool show);
+    int ShowNative(bool show) override;
     // Shows a web page or the blank page (other schemes are refused and
     // logged): the host flags become no border and no scroll bar, the
     // browser goes there silently. 0 for a null, empty or refused address;
     // 1 otherwise (also without a browser, when nothing is shown).
-    virtual int Navigate(const char* url);
+    int Navigate(const char* url) override;
 
-    plat::HWND GetNativeWindow() const { return m_hWnd; }
-    WebBrowserHost* GetBrowserHost() const { return m_pBrowserHost.get(); }
+    plat::HWND GetNativeWindow() const;
+    WebBrowserHost* GetBrowserHost() const;
 
 private:
-    plat::HWND m_hWnd = nullptr;
-    WebBrowserHostPtr m_pBrowserHost;
+    struct Data;
+    ControlData<Data> m_data;
 };

@@ -12,6 +12,7 @@
 #include "engine/core/IniFile.h"
 #include "framework/shell/FrameworkConfig.h"
 #include "framework/shell/LayoutIni.h"
+#include "framework/shell/uiPanel.h"
 #include "tools/layout/LayoutWriter.h"
 
 namespace layouttest {
@@ -77,6 +78,20 @@ public:
         return LoadFrameworkConfig();
     }
     IIniFile* Ini() const { return m_ini; }
+
+    // Reads doc and builds a root panel of w x h for the group on parent
+    // (a kernel or a control), whose CreateChildren should answer expected.
+    // The panel belongs to the control tree.
+    uiPanel* BuildPanel(GUI* parent, const LayoutElement& doc, int w, int h, int group = 0, int expected = 1)
+    {
+        EXPECT_EQ(Load(doc), 1);
+        auto* panel = new uiPanel;
+        EXPECT_EQ(panel->Create("root", w, h, nullptr, 0), 1);
+        EXPECT_EQ(panel->SetConfig(FindConfigGroup(group)), 1);
+        EXPECT_EQ(parent->AppendChild(panel, 0, 0), 1);
+        EXPECT_EQ(panel->CreateChildren(), expected);
+        return panel;
+    }
 
 private:
     coretest::TempDir m_dir;

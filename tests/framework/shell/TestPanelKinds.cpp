@@ -112,16 +112,7 @@ protected:
         plat::UseRealClock();
     }
 
-    uiPanel* Build(const LayoutElement& doc)
-    {
-        EXPECT_EQ(files.Load(doc), 1);
-        auto* panel = new uiPanel;
-        EXPECT_EQ(panel->Create("root", 640, 480, nullptr, 0), 1);
-        EXPECT_EQ(panel->SetConfig(FindConfigGroup(0)), 1);
-        EXPECT_EQ(kernel->AppendChild(panel, 0, 0), 1);
-        EXPECT_EQ(panel->CreateChildren(), 1);
-        return panel;
-    }
+    uiPanel* Build(const LayoutElement& doc) { return files.BuildPanel(kernel, doc, 640, 480); }
     void Pump()
     {
         plat::MSG msg{};

@@ -79,13 +79,7 @@ protected:
     // Reads doc and builds a root panel of the group in the window.
     uiPanel* Build(const LayoutElement& doc, int group = 0, int expected = 1)
     {
-        EXPECT_EQ(files.Load(doc), 1);
-        auto* panel = new uiPanel;
-        EXPECT_EQ(panel->Create("root", 1, 1, nullptr, 0), 1);
-        EXPECT_EQ(panel->SetConfig(FindConfigGroup(group)), 1);
-        EXPECT_EQ(kernel->AppendChild(panel, 0, 0), 1);
-        EXPECT_EQ(panel->CreateChildren(), expected);
-        return panel;
+        return files.BuildPanel(kernel, doc, 1, 1, group, expected);
     }
     // Clicks the middle of a control through the platform's input.
     void ClickOn(const GUI* control)

@@ -146,12 +146,7 @@ protected:
     }
     uiUserList* Build(bool autoHideHor = false)
     {
-        EXPECT_EQ(files.Load(Document({Group(0, {UserListNode(autoHideHor)})})), 1);
-        auto* panel = new uiPanel;
-        EXPECT_EQ(panel->Create("root", 200, 150, nullptr, 0), 1);
-        EXPECT_EQ(panel->SetConfig(FindConfigGroup(0)), 1);
-        EXPECT_EQ(kernel->AppendChild(panel, 0, 0), 1);
-        EXPECT_EQ(panel->CreateChildren(), 1);
+        uiPanel* panel = files.BuildPanel(kernel, Document({Group(0, {UserListNode(autoHideHor)})}), 200, 150);
         return dynamic_cast<uiUserList*>(panel->GetRegistered(CK_USER_LIST, 520));
     }
     static void Layout(uiUserList* list, std::vector<std::uint8_t> order, std::vector<int> widths)

@@ -12,7 +12,15 @@
 #include "engine/core/Engine.h"
 #include "engine/gui/ControlTestSupport.h"
 #include "engine/gui/GuiKernel.h"
+#include "framework/shell/ChatLineWriter.h"
+#include "framework/shell/ConfigNode.h"
+#include "framework/shell/ControlPool.h"
+#include "framework/shell/FrameworkConfig.h"
+#include "framework/shell/LayoutTestSupport.h"
+#include "framework/shell/uiPanel.h"
+#include "framework/shell/ShellEvents.h"
 #include "framework/social/ChatWriter.h"
+#include "framework/social/SocialControls.h"
 #include "framework/social/FaceArchive.h"
 #include "framework/social/uiChatView.h"
 #include "framework/social/uiFacePanel.h"
@@ -186,15 +194,90 @@ TEST_F(ChatTest, hiding_collapses_the_browser_and_the_next_move_or_size_restores
     EXPECT_EQ(size().cx, 0);
 }
 
-TEST_F(ChatTest, a_view_released_and_attached_again_keeps_its_browser_and_history)
+TEST_F(ChatTest, a_view_released_to_its_pool_and_taken_again_keeps_its_browser_and_history)
 {
-    AppendChatText(view, faces, "history", 0);
-    WebBrowserHost* host = view->GetBrowserHost();
-    ASSERT_EQ(view->RemoveFromParent(0), view);
-    EXPECT_EQ(view->GetBrowserHost(), host);
-    ASSERT_EQ(kernel->AppendChild(view, 0, 0), 1);
-    EXPECT_EQ(view->GetBrowserHost(), host);
-    EXPECT_NE(Written().find("history"), std::string::npos);
+    InstallSocialControls();
+    ControlPool& pool = GetControlPool(POOL_RICH_VIEW);
+    GUI* made = pool.Create("聊天记录", 300, 200, nullptr, 0);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetRuntimeClass(), &uiChatView::kClass);
+    auto* pooled = static_cast<uiChatView*>(made);
+    ASSERT_EQ(kernel->AppendChild(pooled, 0, 0), 1);
+    ASSERT_NE(pooled->GetBrowserHost(), nullptr);
+    AppendChatText(pooled, faces, "history", 0);
+    WebBrowserHost* host = pooled->GetBrowserHost();
+    pool.Release(pooled);
+    EXPECT_EQ(pooled->GetParent(), nullptr);
+    EXPECT_EQ(pooled->GetBrowserHost(), host);
+    GUI* again = pool.Create("聊天", 0, 0, nullptr, 0);
+    EXPECT_EQ(again, pooled);
+    ASSERT_EQ(kernel->AppendChild(again, 0, 0), 1);
+    EXPECT_EQ(pooled->GetBrowserHost(), host);
+    EXPECT_NE(pooled->GetBrowserHost()->GetBrowser()->Page()->Source().find("history"), std::string::npos);
+    // The HTML view's pool makes HTML views.
+    GUI* html = GetControlPool(POOL_HTML_VIEW).Create("网页", 0, 0, nullptr, 0);
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(html->GetRuntimeClass(), &uiHtmlView::kClass);
+    delete html;
+    (void)SetControlPoolFactory(POOL_RICH_VIEW, nullptr);
+    (void)SetControlPoolFactory(POOL_HTML_VIEW, nullptr);
+    (void)SetChatLineWriterMaker(nullptr);
+}
+
+TEST_F(ChatTest, panels_navigate_their_web_views_and_take_their_native_windows_along)
+{
+    InstallSocialControls();
+    {
+        using layouttest::LayoutNode;
+        layouttest::LayoutFiles files; // a resource directory of its own
+        kvtools::LayoutElement inner = LayoutNode("CfgGui", "10").Set("Caption", "inner").Set("Offset", "20, 30");
+        inner.Add(LayoutNode("HtmlView", "2")
+                      .Set("Caption", "ad")
+                      .Set("URL", "http://ad.example/page")
+                      .Set("Offset", "5, 5")
+                      .Set("Size", "100, 60"));
+        kvtools::LayoutElement doc = layouttest::Document(
+            {layouttest::Group(0, {LayoutNode("HtmlView", "1").Set("Caption", "local").Set("URL", "file:///etc/passwd"),
+                                   LayoutNode("RichView", "3").Set("Caption", "chat").Set("Size", "200, 100"),
+                                   inner})});
+        uiPanel* root = files.BuildPanel(kernel, doc, 320, 240);
+
+        auto* refused = dynamic_cast<uiHtmlView*>(root->GetRegistered(CK_HTML_VIEW, 1));
+        auto* innerPanel = dynamic_cast<uiPanel*>(root->GetRegistered(CK_CFG_GUI, 10));
+        ASSERT_NE(refused, nullptr);
+        ASSERT_NE(innerPanel, nullptr);
+        auto* ad = dynamic_cast<uiHtmlView*>(innerPanel->GetRegistered(CK_HTML_VIEW, 2));
+        auto* chat = dynamic_cast<uiChatView*>(root->GetRegistered(CK_RICH_VIEW, 3));
+        ASSERT_NE(ad, nullptr);
+        ASSERT_NE(chat, nullptr);
+        EXPECT_EQ(ad->GetBrowserHost()->GetBrowser()->Url(), "http://ad.example/page");
+        EXPECT_NE(refused->GetBrowserHost()->GetBrowser()->Url(), "file:///etc/passwd");
+
+        // Hiding the panel hides the web views' native windows through the
+        // nested panel; showing it brings them back.
+        ASSERT_TRUE(plat::IsWindowVisible(ad->GetNativeWindow()));
+        root->Show(0);
+        EXPECT_FALSE(plat::IsWindowVisible(ad->GetNativeWindow()));
+        plat::RECT r{};
+        plat::GetWindowRect(chat->GetBrowserHost()->GetBrowser()->Window(), &r);
+        EXPECT_EQ(r.right - r.left, 0); // the chat view's browser collapsed
+        root->Show(1);
+        EXPECT_TRUE(plat::IsWindowVisible(ad->GetNativeWindow()));
+
+        // A dragged panel takes the window along.
+        innerPanel->SetPosition(60, 70);
+        root->OnDragMoved();
+        plat::GetWindowRect(ad->GetNativeWindow(), &r);
+        plat::POINT origin{0, 0};
+        plat::ClientToScreen(hwnd, &origin);
+        EXPECT_EQ(r.left - origin.x, ad->GetAbsX() + 1);
+        EXPECT_EQ(r.top - origin.y, ad->GetAbsY() + 1);
+        kernel->RemoveChild(root, 1);
+        ClearControlPools();
+    }
+    (void)SetControlPoolFactory(POOL_RICH_VIEW, nullptr);
+    (void)SetControlPoolFactory(POOL_HTML_VIEW, nullptr);
+    (void)SetChatLineWriterMaker(nullptr);
 }
 
 TEST(ChatViewWithoutWindow, a_browser_that_cannot_be_made_leaves_the_view_empty_and_the_start_going)
