@@ -206,13 +206,22 @@ void SdlBackend::Deliver(const DisplayEvent& e)
     HWND hwnd = HwndOf(e.window);
     if (hwnd == nullptr || !IsWindow(hwnd)) return;
     // While the window is dragged by its caption it moves under the
-    // pointer, and an event's coordinates may be against where it was a
-    // moment ago: the drag follows the pointer's place on the screen.
+    // pointer. A move's coordinates are the display's against where it
+    // shows the window (also where the layer placed it elsewhere before it
+    // was shown); a button's are where SDL last saw the pointer in the
+    // window, from before the window moved, so the release comes where the
+    // last move left the cursor.
     POINT at{e.x, e.y};
-    if ((e.kind == DisplayEvent::kMouseMove || e.kind == DisplayEvent::kMouseButton) &&
-        GetCaptionDragWindow() == hwnd) {
-        at = display_.CursorPos();
-        ScreenToClient(hwnd, &at);
+    if (GetCaptionDragWindow() == hwnd) {
+        if (e.kind == DisplayEvent::kMouseMove) {
+            const POINT shown = display_.ClientOrigin(e.window);
+            POINT placed{0, 0};
+            ClientToScreen(hwnd, &placed);
+            at = {e.x + shown.x - placed.x, e.y + shown.y - placed.y};
+        } else if (e.kind == DisplayEvent::kMouseButton) {
+            GetCursorPos(&at);
+            ScreenToClient(hwnd, &at);
+        }
     }
     switch (e.kind) {
     case DisplayEvent::kMouseMove: input::MouseMove(hwnd, at.x, at.y); break;

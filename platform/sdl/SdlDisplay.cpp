@@ -169,7 +169,12 @@ void SdlDisplay::Move(std::uint32_t id, int x, int y)
 
 void SdlDisplay::Resize(std::uint32_t id, int w, int h)
 {
-    if (Window* win = Find(id); win != nullptr && w > 0 && h > 0) SDL_SetWindowSize(win->sdl, w, h);
+    Window* win = Find(id);
+    if (win == nullptr || w <= 0 || h <= 0) return;
+    // SDL waits for a new size to take: a move that keeps it must not wait.
+    int now_w = 0, now_h = 0;
+    SDL_GetWindowSize(win->sdl, &now_w, &now_h);
+    if (now_w != w || now_h != h) SDL_SetWindowSize(win->sdl, w, h);
 }
 
 void SdlDisplay::SetTopmost(std::uint32_t id, bool on)

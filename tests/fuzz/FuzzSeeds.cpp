@@ -14,6 +14,7 @@
 #include "framework/shell/LayoutSamples.h"
 #include "tools/kit/Phrases.h"
 #include "tools/kit/Texts.h"
+#include "tools/roomdata/RoomDataWriter.h"
 
 namespace {
 
@@ -270,6 +271,33 @@ void FrameworkMessageSeeds()
     }
 }
 
+// The props list and the word file, as the kit writes them and at their
+// edges. Texts are GBK bytes (written as escapes: nothing here depends on
+// the compiler's execution character set).
+void RoomDataSeeds()
+{
+    using kvtools::PropSetProps;
+    using kvtools::PropsListProps;
+    kvtools::PropsListFile props;
+    props.lists.push_back({PropsListProps("1", "\xc3\xb5\xb9\xe5", "50"), PropsListProps("2", "x", "51"),
+                           PropsListProps("3", "empty", ""), {{"id", "4"}}});
+    props.lists.push_back({PropsListProps("5", "again", "50", "99")});
+    props.sets.push_back({PropSetProps("1", "set", "50"), PropSetProps("", "no id", "70")});
+    Seed("props_list", "catalogue", FromText(kvtools::WritePropsList(props)));
+    kvtools::PropsListFile empty;
+    empty.rootName = "nothing";
+    Seed("props_list", "empty", FromText(kvtools::WritePropsList(empty)));
+
+    Seed("word_filter", "words", FromText(kvtools::WriteWordList({"ab", "abc", "\xc2\xe8\xb5\xc4", "a b", "ab"})));
+    Seed("word_filter", "newlines", FromText(kvtools::WriteWordList({"one", "", "two"}, "\n")));
+    Seed("word_filter", "long", FromText(kvtools::WriteWordList({std::string(600, 'a') + "\xc4\xe3"})));
+
+    // The kit's own files, in the system code page as the kit writes them.
+    std::string gbk;
+    if (kvkit::Utf8ToGbk(kvkit::ReadFile(KV_ASSETS_DIR "/Props.xml"), gbk)) Seed("props_list", "assets", FromText(gbk));
+    if (kvkit::Utf8ToGbk(kvkit::ReadFile(KV_ASSETS_DIR "/keywords.txt"), gbk)) Seed("word_filter", "assets", FromText(gbk));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -287,6 +315,7 @@ int main(int argc, char** argv)
     LayoutSeeds();
     PhraseSeeds();
     FrameworkMessageSeeds();
+    RoomDataSeeds();
 #define KV_SEED_ONE(Msg) GameMessageSeed<Msg>(#Msg);
     KV_FOR_EACH_GAME_MESSAGE(KV_SEED_ONE)
 #undef KV_SEED_ONE

@@ -1,8 +1,8 @@
 // The controls in a real window: the SDL display on a private X server, the
 // kernel's frame loop on the real clock, keys and Chinese characters typed
 // into the server reaching a focused edit control through the platform's
-// text input, the text drawn in the window the server shows, and a real
-// click on a button raising its event.
+// text input, the text drawn in the window the server shows, a real click
+// on a button raising its event, and the window dragged by its title bar.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "engine/gui/KernelTestSupport.h"
 #include "engine/gui/uiEditCtrl.h"
 #include "framework/shell/uiButton.h"
+#include "framework/shell/uiTitleBarPanel.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlBackend.h"
@@ -142,6 +143,114 @@ TEST(ControlsRealWindow, typed_chinese_and_ascii_show_in_an_edit_and_a_real_clic
     EXPECT_GT(lit, 0);
     EXPECT_GT(litChinese, 0);
     EXPECT_EQ(litAbove, 0);
+
+    kernel->Destroy();
+    plat::ResetWindowSystem();
+    plat::SetDisplayBackend(nullptr);
+}
+
+TEST(ControlsRealWindow, dragging_the_title_bar_moves_the_window_on_the_screen)
+{
+    std::string why;
+    plat::testing::XServer* server = plat::testing::SharedXServer(&why);
+    ASSERT_NE(server, nullptr) << why;
+    ASSERT_EQ(kerneltest::EnsureHandlePools(), 1);
+    plat::sdl::SdlBackend* backend = plat::testing::InstallSdlBackend();
+    ASSERT_NE(backend, nullptr);
+
+    auto* kernel = new GuiKernel(nullptr);
+    plat::HWND hwnd = kernel->CreateNativeWindow("title bar window", 240, 160, GWF_POPUP, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    kerneltest::Journal journal;
+    auto* face = new kerneltest::Probe(&journal, "face", 240, 160);
+    face->fill = 0xFFC02020u;
+    ASSERT_EQ(kernel->AppendChild(face, 0, 0), 1);
+    face->Enable(0);
+    auto* title = new uiTitleBarPanel;
+    ASSERT_EQ(title->Create("标题栏", 240, 24, nullptr, 0), 1);
+    ASSERT_EQ(kernel->AppendChild(title, 0, 0), 1);
+    auto* pacer = new kerneltest::Probe(&journal, "pacer", 1, 1);
+    ASSERT_EQ(kernel->AppendChild(pacer, 239, 159), 1);
+    plat::ShowWindow(hwnd, plat::SW_SHOW);
+
+    std::vector<std::string> failures;
+    auto run = [&](const std::string& args) {
+        if (server->XDoTool(args) != 0) failures.push_back("xdotool " + args);
+    };
+    auto client = [&] {
+        plat::POINT p{0, 0};
+        plat::ClientToScreen(hwnd, &p);
+        return p;
+    };
+    struct Step {
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    // Pressed at (100, 10) of the window where the server shows it, moved
+    // 40 right and 30 down, then 25 and 15 more, released. (The display
+    // tells of a move only when it changes the pointer's place in the
+    // window, which the window's own move does not.)
+    plat::POINT start{0, 0}, shownAt{0, 0};
+    auto screen = [&](int dx, int dy) {
+        return std::to_string(shownAt.x + 100 + dx) + " " + std::to_string(shownAt.y + 10 + dy);
+    };
+    const std::vector<Step> steps = {
+        {[&] {
+             start = client();
+             shownAt = backend->Display().ClientOrigin(backend->WindowId(hwnd));
+             run("mousemove " + screen(0, 0) + " mousedown 1");
+         },
+         [&] { return plat::GetCaptionDragWindow() == hwnd; }},
+        {[&] { run("mousemove " + screen(40, 30)); },
+         [&] { return client().x == start.x + 40 && client().y == start.y + 30; }},
+        {[&] { run("mousemove " + screen(65, 45)); },
+         [&] { return client().x == start.x + 65 && client().y == start.y + 45; }},
+        {[&] { run("mouseup 1"); }, [&] { return plat::GetCaptionDragWindow() == nullptr; }},
+    };
+    size_t step = 0;
+    bool acted = false;
+    int frames = 0, waited = 0;
+    pacer->onUpdate = [&](float) {
+        journal.Clear();
+        if (++frames < 10) return;
+        if (step < steps.size()) {
+            if (!acted) {
+                steps[step].act();
+                acted = true;
+                waited = 0;
+            } else if (steps[step].done()) {
+                ++step;
+                acted = false;
+            } else if (++waited > 90) {
+                failures.push_back("step " + std::to_string(step) + " did not arrive");
+                plat::PostQuitMessage(0);
+            }
+            return;
+        }
+        // A few frames, so that the server has moved and drawn the window.
+        if (++waited > 10) plat::PostQuitMessage(0);
+    };
+    ASSERT_EQ(kernel->Run(0, 0xFF000000u, 30, 1), 1);
+    for (const std::string& f : failures) ADD_FAILURE() << f;
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(step, steps.size());
+    EXPECT_EQ(client().x, start.x + 65);
+    EXPECT_EQ(client().y, start.y + 45);
+    const plat::POINT end = backend->Display().ClientOrigin(backend->WindowId(hwnd));
+    EXPECT_EQ(end.x, shownAt.x + 65);
+    EXPECT_EQ(end.y, shownAt.y + 45);
+
+    // What the server shows: the window's face where it went, and no longer
+    // where it began.
+    const std::vector<std::uint32_t> shown = server->Grab(0, 0, 800, 600);
+    ASSERT_EQ(shown.size(), 800u * 600u);
+    EXPECT_TRUE(plat::testing::WritePng(plat::testing::ScreenshotPath("title_bar_drag.png"), shown, 800, 600));
+    auto at = [&](int x, int y) {
+        return x >= 0 && x < 800 && y >= 0 && y < 600 ? shown[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF : 0u;
+    };
+    EXPECT_EQ(at(end.x + 10, end.y + 40), 0xC02020u);
+    EXPECT_EQ(at(end.x + 230, end.y + 150), 0xC02020u);
+    EXPECT_NE(at(shownAt.x + 5, shownAt.y + 5), 0xC02020u);
 
     kernel->Destroy();
     plat::ResetWindowSystem();
