@@ -4,7 +4,7 @@
 
 #include "framework/media/MediaHooks.h"
 #include "framework/shell/RunFramework.h"
-#include "framework/social/SocialPopups.h"
+#include "framework/social/SocialControls.h"
 #include "game/GameModuleHost.h"
 #include "game/GameUI.h"
 #include "platform/Window.h"
@@ -21,9 +21,9 @@ int GameMain(plat::HINSTANCE instance, plat::HINSTANCE, const char*, int)
     (void)plat::ChooseDisplayBackend(); // the name it picked is not needed
     // A termination request of the system closes the window as a user would.
     plat::CloseWindowsOnTermination();
-    // The framework's parts from the layers above it: the face picker and
-    // the media client.
-    InstallSocialPopups();
+    // The framework's parts from the layers above it: the face picker, the
+    // web views, the chat writer and the media client.
+    InstallSocialControls();
     InstallMediaWindow();
     GameModuleHost host(&MakeGameArea);
     (void)RunFramework(instance, &host); // the program's answer is 0 in every case

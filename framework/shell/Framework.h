@@ -11,7 +11,9 @@
 // messages, child events, the close request), FrameworkSession.cpp (the
 // connection's reports), FrameworkServicesImpl.cpp (the game's operations),
 // FrameworkProps.cpp (the props, popup and notice commands),
-// FrameworkRoom.cpp (the framework messages and the room's users).
+// FrameworkRoom.cpp (the framework messages and the room's users),
+// FrameworkChat.cpp (chat sending and receiving, the chat target, the word
+// filter, the title bar's state, the HTML views' addresses).
 //
 // Process-wide: the framework pointer (GetCurrent, set by the constructor),
 // the services pointer (GetFrameworkServices, set by the initialisation) and
@@ -32,6 +34,8 @@
 #include "framework/shell/LaunchRecord.h"
 #include "framework/shell/SharedDataReader.h"
 #include "framework/shell/Timeout.h"
+#include "framework/shell/UserPropsTable.h"
+#include "framework/shell/WordFilter.h"
 
 class FrameworkPanel;
 class GameViewBase;
@@ -140,8 +144,11 @@ public:
     // Applies a pending layout-group switch; 1 when the root panel was
     // rebuilt for the new group.
     int SwitchConfigGroupNow();
-    // Reads the word filter's list; 1 when it was read (not built yet: 0).
+    // Reads the word filter's list; 1 when it was read, 0 (no words) when
+    // the file cannot be opened.
     int LoadWordFilter(const char* path);
+    // Command 107 with the record; the socket's answer.
+    int SendChatPacket(const ChatRecord& record);
     // Asks the server for the own props (command 11050) and starts the
     // 30-second time-out after which the frame update asks again while no
     // props reply was taken.
@@ -166,6 +173,10 @@ public:
     int GetAutoCloseSeconds() const { return m_autoCloseSeconds; }
     int GetReconnectAttempts() const { return m_reconnectLeft; }
     int GetReconnectInterval() const { return m_reconnectIntervalMs; }
+    const WordFilter& GetWordFilter() const { return m_wordFilter; }
+    UserPropsTable& GetUserProps() { return m_userProps; }
+    // The private-chat target, (0, 0) for none.
+    UserId GetChatTarget() const { return UserId{m_chatTarget[0], m_chatTarget[1]}; }
 
     // --- FrameworkServices --------------------------------------------------------
     int SendGameMessage(std::uint16_t id, const void* data, int size) override;
@@ -265,6 +276,10 @@ public:
     void OnLoginResult(uint8_t result) override;
     // "OnPrintErrorInfo(): <text>" in yellow to the chat view.
     void OnPrintErrorInfo(const char* format, ...) override;
+    // A chat record from a user of the room: "<nickname>说:" (public) or
+    // "<nickname>对你说:" (private) before the text; any other kind, and a
+    // sender who is not in the room, show nothing.
+    void OnChatMessage(const ChatRecord& record) override;
     // The props, popup and notice commands: each decodes its payload (a
     // record that does not decode drops the packet) and applies it; the
     // face-frame reply is not built yet (ignored).
@@ -322,6 +337,14 @@ protected:
     void RemoveVideoPanel(std::uint32_t accountNumber, std::uint32_t areaId);
     void LayoutVideoPanels();
     void RequestFaceFrames(std::uint32_t areaId, std::uint32_t accountNumber);
+    // Chat sending's first steps: a restricted room refuses the line with a
+    // system line, the game may refuse it; 1 when it may go.
+    int RefuseChatOrAskGame(int colour, const char* text);
+    // The private-chat target's player when he is in the room and is not
+    // own; null otherwise (the line is public).
+    Player* GetChatTargetPlayer(const Player* own);
+    // The title bar's SetMaximized, when the layout has a title bar.
+    void SetTitleBarMaximized(int on);
 
     LaunchRecord m_launchRecord;
     SharedDataReader m_sharedData;
@@ -346,6 +369,8 @@ protected:
     int m_reconnectLeft = 0;
     int m_reconnectIntervalMs = 0;
     MediaServer m_media;
+    UserPropsTable m_userProps;
+    WordFilter m_wordFilter;
     std::uint32_t m_chatTarget[2] = {0, 0}; // account number, area id
     char m_szDesktopPath[kDesktopPathChars] = {};
 };

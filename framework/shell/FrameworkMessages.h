@@ -137,6 +137,20 @@ struct MediaServerMsg // 15
     int32_t room;
 };
 
+// Message 1 to the server: a chat line through the word filter.
+struct FilteredChatMsg
+{
+    static constexpr uint16_t kId = FM_SYSTEM_NOTICE;
+    static constexpr int kLength = 331;
+    static constexpr size_t kMaxHeader = 63; // in a field of 64
+    static constexpr size_t kMaxText = 254;  // in a field of 256
+    uint8_t flags;                           // 0
+    uint8_t reserved[6];                     // zero
+    int32_t colour;
+    char header[64 + 1]; // "<nickname>说" or "<nickname>对<nickname>说"
+    char text[256 + 1];
+};
+
 // [SECTION] Decoding and encoding
 
 template <typename IO> constexpr void Fields(IO& io, SystemNoticeHead& m)
@@ -163,6 +177,11 @@ template <typename IO> constexpr void Fields(IO& io, PairNoticeMsg& m)
     io(m.areaIdB), io(m.accountNumberB), io(m.areaIdA), io(m.accountNumberA), io(m.first), io(m.second);
 }
 template <typename IO> constexpr void Fields(IO& io, ValuePairMsg& m) { io(m.first), io(m.second); }
+template <typename IO> constexpr void Fields(IO& io, FilteredChatMsg& m)
+{
+    io(m.flags), io(m.reserved), io(m.colour), io.Text(m.header), io.Text(m.text);
+}
+static_assert(FixedLength<FilteredChatMsg>() == FilteredChatMsg::kLength);
 template <typename IO> constexpr void Fields(IO& io, MediaServerMsg& m)
 {
     io.Text(m.address), io(m.port), io.Text(m.user), io.Text(m.password), io(m.room);

@@ -1,26 +1,44 @@
-// The root panel: finders of the well-known controls, chat lines and the
-// chat edit.
+// The root panel: finders of the well-known controls, the props library,
+// chat lines and the chat edit.
 #include "framework/shell/FrameworkPanel.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/gui/GuiEvents.h"
 #include "engine/gui/uiEditCtrl.h"
+#include "framework/shell/ChatLineWriter.h"
 #include "framework/shell/ConfigNode.h"
+#include "framework/shell/uiItemViewPanel.h"
+#include "framework/shell/uiTitleBarPanel.h"
+#include "framework/shell/uiUserList.h"
 
-FrameworkPanel::FrameworkPanel() = default;
+FrameworkPanel::FrameworkPanel() : m_pWriter(MakeChatLineWriter()) {}
+
 FrameworkPanel::~FrameworkPanel() = default;
 
-GUI* FrameworkPanel::Find(int kind, int id, const char* keyword)
+GUI* FrameworkPanel::Find(int kind, int id, const char* keyword) { return FindChild(MatchByKindAndKeyword(kind, id, keyword)); }
+
+int FrameworkPanel::CreateChildren()
 {
-    // Kind and keyword decide; the id is carried, not compared.
-    ConfigMatch match;
-    match.flags = ConfigMatch::BY_KIND | ConfigMatch::BY_KEYWORD;
-    match.kind = kind;
-    match.id = id;
-    match.keyword = keyword;
-    return FindChild(match);
+    if (!uiPanel::CreateChildren())
+        return 0;
+    if (uiItemViewPanel* view = GetItemView())
+        if (!view->GetLibrary().LoadFile(MakeFullPath("Props.zip", nullptr)))
+            LogPrintf(LOG_INFO, "Can't init item library!");
+    return 1;
 }
 
-GUI* FrameworkPanel::GetTitleBar() { return Find(CK_CFG_TITLE_BAR, 501, "KW_TITLE_BAR"); }
+uiTitleBarPanel* FrameworkPanel::GetTitleBar()
+{
+    return dynamic_cast<uiTitleBarPanel*>(Find(CK_CFG_TITLE_BAR, 501, "KW_TITLE_BAR"));
+}
+
+uiUserList* FrameworkPanel::GetUserList() { return dynamic_cast<uiUserList*>(Find(CK_USER_LIST, 520, "KW_USER_LIST")); }
+
+uiItemViewPanel* FrameworkPanel::GetItemView()
+{
+    return dynamic_cast<uiItemViewPanel*>(Find(CK_CFG_ITEM_VIEW, 530, "KW_ITEM_VIEW"));
+}
 
 GUI* FrameworkPanel::GetChatView() { return Find(CK_RICH_VIEW, 541, "KW_CHAT_PANEL_RICH_VIEW"); }
 
@@ -32,13 +50,15 @@ uiEditCtrl* FrameworkPanel::GetChatEdit()
 
 void FrameworkPanel::AppendChatText(const char* text, std::uint32_t colour)
 {
-    m_chatLines.push_back({text ? text : "", colour, "", 0});
+    if (m_pWriter)
+        m_pWriter->Append(GetChatView(), text, colour);
 }
 
 void FrameworkPanel::AppendChatTextWithPrefix(const char* text, std::uint32_t colour, const char* prefix,
                                               std::uint32_t prefixColour)
 {
-    m_chatLines.push_back({text ? text : "", colour, prefix ? prefix : "", prefixColour});
+    if (m_pWriter)
+        m_pWriter->AppendWithPrefix(GetChatView(), text, colour, prefix, prefixColour);
 }
 
 int FrameworkPanel::SetChatEditText(const char* text)

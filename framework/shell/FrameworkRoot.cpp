@@ -138,8 +138,6 @@ int Framework::ConnectGameServer()
     return Connect(m_launchRecord.GetPort(), m_launchRecord.GetHost().c_str());
 }
 
-int Framework::LoadWordFilter(const char*) { return 0; }
-
 // [SECTION] Update and layout
 
 int Framework::Update(float dt)

@@ -1,9 +1,11 @@
 // The Framework's services to the game, in slot order, and the control
 // notifications of the framework's own controls.
 //
-// FIXME: chat sending, props, the HTML views, the video panels and the
-// title bar's maximised state are not built yet: those operations answer as
-// for a missing control or node (0 or null) and change nothing.
+// Chat sending, the chat target, the title bar's state and the HTML views'
+// addresses are in FrameworkChat.cpp.
+//
+// FIXME: the video panels are not built yet: those operations answer as
+// for a missing control (0 or null) and change nothing.
 #include "framework/shell/Framework.h"
 
 #include <cstdio>
@@ -61,7 +63,11 @@ int Framework::OnControlNotify(int code, int wparam, int lparam, ControlKey key)
     const int kind = ControlKindFromName(key.typeName.c_str());
     if (code == EV_BUTTON_CLICK && kind == CK_BUTTON) {
         const std::string& keyword = key.keyword;
-        if (keyword == "KW_TITLE_BAR_BTN_MINIMIZE") {
+        if (keyword == "KW_TITLE_BAR_BTN_RESTORE") {
+            SetTitleBarMaximized(0);
+        } else if (keyword == "KW_TITLE_BAR_BTN_MAXIMIZE") {
+            SetTitleBarMaximized(1);
+        } else if (keyword == "KW_TITLE_BAR_BTN_MINIMIZE") {
             (void)MinimizeWindow();
         } else if (keyword == "KW_ITEM_VIEW_BTN_UPDATE") {
             RequestPropsData();
@@ -91,19 +97,13 @@ int Framework::OnControlNotify(int code, int wparam, int lparam, ControlKey key)
                 ShowPopupAtCorner(this, popup);
             }
         }
-        // The close button and every other keyword: nothing more. The
-        // title bar's restore and maximise buttons have no title bar to
-        // act on yet.
+        // The close button and every other keyword: nothing more.
     } else if (code == EV_EDIT_ENTER && kind == CK_EDIT_CTRL && key.keyword == "KW_CHAT_PANEL_EDIT_CTRL") {
         // Enter in the chat edit is the send button, offered to the game too.
         (void)OnControlNotify(EV_BUTTON_CLICK, 0, 0, ControlKey{"Button", 543, "KW_CHAT_PANEL_BTN_SEND"});
     }
     return 1;
 }
-
-int Framework::SendFilteredChat(int, const char*) { return 0; }
-
-int Framework::SendChat(int, const char*) { return 0; }
 
 int Framework::ShowSystemMessage(int colour, const char* text)
 {
@@ -258,8 +258,6 @@ GUI* Framework::FindControl(ControlKey key)
     return m_lpFWPanel->FindChild(match);
 }
 
-int Framework::NavigateHtmlView(int, const std::string&, const std::string&) { return 0; }
-
 uiVideoPanel* Framework::GetVideoPanel(std::uint32_t, std::uint32_t) { return nullptr; }
 
 int Framework::SetVideoPanelName(std::uint32_t, std::uint32_t, const std::string&, int) { return 0; }
@@ -299,15 +297,6 @@ int Framework::SendNotice14(int first, int second)
     (void)SendGameToServer(FM_NOTICE_14, record, EncodeFixed(m, record));
     return 1;
 }
-
-int Framework::SetChatTarget(std::uint32_t accountNumber, std::uint32_t areaId)
-{
-    m_chatTarget[0] = accountNumber;
-    m_chatTarget[1] = areaId;
-    return 1;
-}
-
-int Framework::IsMaximized() { return 0; }
 
 int Framework::GetRoomFlag() { return m_roomFlag; }
 

@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kDefaultNetworkLibrary = "Netlink.dll";
 
 GameHost* g_host = nullptr;
+plat::SIZE g_startupSize{0, 0}; // the window as the run made it
 NetLinkLibrary g_netLink;
 FrameworkApp g_app;
 FrameworkWnd g_wnd;
@@ -69,6 +70,7 @@ void RunWindow(plat::HINSTANCE, GameHost* host)
     GetWorkAreaSize(work);
     window.width = std::min(window.width, work[0]);
     window.height = std::min(window.height, work[1]);
+    SetStartupWindowSize(window.width, window.height);
     if (g_wnd.Create(window.caption, window.width, window.height, window.flags, window.parent))
         (void)g_wnd.Run(0, 0, 30, 1); // its answer ends the run either way
     (void)g_wnd.Destroy();            // 0 when no window was made
@@ -85,6 +87,10 @@ GameHost* SetGameHost(GameHost* host)
     return old;
 }
 
+
+void SetStartupWindowSize(int w, int h) { g_startupSize = plat::SIZE{w, h}; }
+
+plat::SIZE GetStartupWindowSize() { return g_startupSize; }
 
 void GetWorkAreaSize(int out[2])
 {

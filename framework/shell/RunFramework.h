@@ -30,3 +30,9 @@ GameHost* SetGameHost(GameHost* host);
 
 // Width and height of the desktop work area.
 void GetWorkAreaSize(int out[2]);
+
+// The start-up window's size: the host's window parameters cut to the work
+// area, as the run made the window (a restored title bar returns to it).
+// 0 x 0 before a run; a test sets it for a window of its own.
+void SetStartupWindowSize(int w, int h);
+plat::SIZE GetStartupWindowSize();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/FileUtil.h"
+#include "framework/shell/TextCut.h"
 #include "platform/Text.h"
 
 int ReplaceAll(std::u16string& text, const std::u16string& word, const std::u16string& replacement)
@@ -44,19 +45,8 @@ void WordFilter::LoadText(const std::string& text)
         line.resize(std::strlen(line.c_str()));
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
             line.pop_back();
-        if (line.size() > kMaxLineBytes) {
-            // Cut between characters, never inside one.
-            std::size_t keep = 0;
-            for (const char* p = line.c_str(); *p;) {
-                const char* next = plat::CharNextA(p);
-                const std::size_t upTo = static_cast<std::size_t>(next - line.c_str());
-                if (upTo > kMaxLineBytes)
-                    break;
-                keep = upTo;
-                p = next;
-            }
-            line.resize(keep);
-        }
+        if (line.size() > kMaxLineBytes)
+            line.resize(WholeCharacterLength(line.c_str(), kMaxLineBytes)); // never inside a character
         if (line.empty())
             continue;
         std::u16string word = plat::GbkToUtf16(line);

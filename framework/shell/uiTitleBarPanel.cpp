@@ -2,20 +2,15 @@
 #include "framework/shell/uiTitleBarPanel.h"
 
 #include "framework/shell/ConfigNode.h"
+#include "framework/shell/RunFramework.h"
 #include "framework/shell/ShellEvents.h"
 #include "platform/Window.h"
 
 namespace {
 
-plat::SIZE g_startupSize{0, 0};
-
 ConfigMatch ButtonMatch(int id, const char* keyword) { return MatchByKindAndKeyword(CK_BUTTON, id, keyword); }
 
 } // namespace
-
-void SetStartupWindowSize(int w, int h) { g_startupSize = plat::SIZE{w, h}; }
-
-plat::SIZE GetStartupWindowSize() { return g_startupSize; }
 
 uiTitleBarPanel::uiTitleBarPanel() = default;
 uiTitleBarPanel::~uiTitleBarPanel() = default;

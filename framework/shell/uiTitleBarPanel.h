@@ -14,13 +14,6 @@
 #pragma once
 
 #include "framework/shell/uiPanel.h"
-#include "platform/Types.h"
-
-// The start-up window's size (the host's window parameters cut to the work
-// area), to which a restore returns; RunFramework sets it before the window
-// is made. 0 x 0 until then.
-void SetStartupWindowSize(int w, int h);
-plat::SIZE GetStartupWindowSize();
 
 class uiTitleBarPanel : public uiPanel
 {
@@ -41,7 +34,8 @@ public:
     // The restore button shown and the maximise button hidden when on, the
     // reverse when off. When on differs from the flag, the window's client
     // area becomes the whole work area (on) or the start-up size centred in
-    // it (off), placed by the work area's size alone. 1.
+    // it (off, GetStartupWindowSize of RunFramework.h), placed by the work
+    // area's size alone. 1.
     int SetMaximized(int on);
 
 private:

@@ -5,8 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "framework/shell/ControlPool.h"
+#include "framework/shell/FrameworkPopups.h"
 #include "framework/social/ChatWriter.h"
 #include "framework/social/uiChatView.h"
+#include "framework/social/uiFacePanel.h"
 #include "framework/social/uiHtmlView.h"
 
 namespace {
@@ -28,6 +30,7 @@ uiChatView* AsChatView(GUI* view)
 
 void InstallSocialControls()
 {
+    (void)SetFacePanelMaker(&Make<uiFacePanel>);
     (void)SetControlPoolFactory(POOL_HTML_VIEW, &Make<uiHtmlView>);  // the old ones were plain controls
     (void)SetControlPoolFactory(POOL_RICH_VIEW, &Make<uiChatView>);
     (void)SetChatLineWriterMaker(&MakeWriter);

@@ -1,8 +1,8 @@
 // The controls of this layer that the shell builds without seeing them:
-// the web views of the control pools (kind 3 uiHtmlView, kind 8
-// uiChatView) and the root panel's chat writer (over the chat view, with a
-// face store on "Emotion.Ani"). The program installs them before the run,
-// on the user-interface thread.
+// the Framework's face picker (uiFacePanel), the web views of the control
+// pools (kind 3 uiHtmlView, kind 8 uiChatView) and the root panel's chat
+// writer (over the chat view, with a face store on "Emotion.Ani"). The
+// program installs them before the run, on the user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "framework/shell/ChatLineWriter.h"
 #include "framework/social/FaceArchive.h"
 
-// The pools' makers and the chat writer's maker.
+// The face picker's, the pools' and the chat writer's makers.
 void InstallSocialControls();
 
 // The root panel's writer: the chat writer over a chat view, its faces

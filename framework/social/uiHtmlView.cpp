@@ -2,7 +2,7 @@
 // host inside it.
 #include "framework/social/uiHtmlView.h"
 
-#include "framework/social/PageAddress.h"
+#include "framework/shell/PageAddress.h"
 #include "framework/social/WebBrowserHost.h"
 #include "platform/Window.h"
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/gui/GuiKernel.h"
+#include "framework/shell/ChatLineWriter.h"
 #include "framework/shell/ControlPool.h"
 #include "framework/shell/MediaWindow.h"
 #include "framework/shell/RunFramework.h"
@@ -18,6 +19,40 @@ namespace fwtest {
 
 using kvtools::LayoutElement;
 using kvtools::LayoutNode;
+
+namespace {
+
+// What the root panels wrote, oldest first.
+std::vector<RecordingChatWriter::Line> g_chatLines;
+
+std::unique_ptr<ChatLineWriter> MakeRecordingWriter() { return std::make_unique<RecordingChatWriter>(); }
+
+} // namespace
+
+void RecordingChatWriter::Append(GUI* view, const char* text, std::uint32_t colour)
+{
+    g_chatLines.push_back({view, text ? text : "", colour, "", 0});
+}
+
+void RecordingChatWriter::AppendWithPrefix(GUI* view, const char* text, std::uint32_t colour, const char* prefix,
+                                           std::uint32_t prefixColour)
+{
+    g_chatLines.push_back({view, text ? text : "", colour, prefix ? prefix : "", prefixColour});
+}
+
+const std::vector<RecordingChatWriter::Line>& RecordingChatWriter::Lines() { return g_chatLines; }
+
+void RecordingChatWriter::Install()
+{
+    g_chatLines.clear();
+    (void)SetChatLineWriterMaker(&MakeRecordingWriter);
+}
+
+void RecordingChatWriter::Uninstall()
+{
+    (void)SetChatLineWriterMaker(nullptr);
+    g_chatLines.clear();
+}
 
 LayoutElement StandardGroup(int id, bool withGameArea)
 {
@@ -72,6 +107,7 @@ FrameworkFixture::FrameworkFixture()
         animations.Add(button, {{30, 12}, {30, 12}, {30, 12}, {30, 12}});
     host.makeGameArea = true;
     m_savedHost = SetGameHost(&host);
+    RecordingChatWriter::Install();
     m_savedCommandLine = plat::GetCommandLineA();
     plat::ClearShownMessageBoxes();
 }
@@ -90,6 +126,7 @@ FrameworkFixture::~FrameworkFixture()
     lib.Unload();
     SetPacketKeySettings(m_savedKeys);
     plat::ClearShownMessageBoxes();
+    RecordingChatWriter::Uninstall();
 }
 
 void FrameworkFixture::WriteRecord(const std::string& portText)
@@ -168,9 +205,7 @@ bool FrameworkFixture::Tick()
 std::vector<std::string> FrameworkFixture::ChatLines() const
 {
     std::vector<std::string> out;
-    if (!framework || !framework->GetRootPanel())
-        return out;
-    for (const auto& line : framework->GetRootPanel()->GetChatLines()) {
+    for (const auto& line : RecordingChatWriter::Lines()) {
         char colour[16];
         std::snprintf(colour, sizeof colour, "%08X ", line.colour);
         out.push_back(colour + line.text);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RecordingGameHost.h"
 #include "RecordingGameView.h"
@@ -24,6 +25,7 @@
 #include "engine/gui/KernelTestSupport.h"
 #include "framework/net/NetLinkLibrary.h"
 #include "framework/net/PacketKeySettings.h"
+#include "framework/shell/ChatLineWriter.h"
 #include "framework/shell/Framework.h"
 #include "framework/shell/FrameworkPanel.h"
 #include "framework/shell/LayoutTestSupport.h"
@@ -31,6 +33,27 @@
 #include "tools/peer/ScriptedPeer.h"
 
 namespace fwtest {
+
+// The root panels' chat writer for the tests: every line with the view it
+// was written to, kept until the next Install.
+class RecordingChatWriter : public ChatLineWriter {
+public:
+    struct Line {
+        GUI* view;
+        std::string text;
+        std::uint32_t colour;
+        std::string prefix;
+        std::uint32_t prefixColour;
+    };
+    void Append(GUI* view, const char* text, std::uint32_t colour) override;
+    void AppendWithPrefix(GUI* view, const char* text, std::uint32_t colour, const char* prefix,
+                          std::uint32_t prefixColour) override;
+    static const std::vector<Line>& Lines();
+    // The panels made from now on write here (the record emptied first);
+    // Uninstall leaves them without a writer again.
+    static void Install();
+    static void Uninstall();
+};
 
 // The Framework with its protected state in reach of the tests.
 class TestFramework : public Framework {

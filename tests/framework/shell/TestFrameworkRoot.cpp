@@ -564,8 +564,8 @@ TEST_F(FrameworkRoot, a_system_line_is_cut_to_its_buffer)
     ASSERT_NE(fw, nullptr);
     const std::string longText(5000, 'x');
     fw->PrintSystemLine(0xFF00FF00u, "%s", longText.c_str());
-    ASSERT_EQ(fw->GetRootPanel()->GetChatLines().size(), 1u);
-    const std::string& line = fw->GetRootPanel()->GetChatLines()[0].text;
+    ASSERT_EQ(fwtest::RecordingChatWriter::Lines().size(), 1u);
+    const std::string& line = fwtest::RecordingChatWriter::Lines()[0].text;
     EXPECT_GT(line.size(), 500u);
     EXPECT_LT(line.size(), longText.size());
     EXPECT_EQ(line, std::string(line.size(), 'x'));

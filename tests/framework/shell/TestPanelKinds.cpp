@@ -18,6 +18,7 @@
 #include "framework/shell/ControlPool.h"
 #include "framework/shell/LayoutTestSupport.h"
 #include "framework/shell/RecordingFrameworkServices.h"
+#include "framework/shell/RunFramework.h"
 #include "framework/shell/uiItemViewPanel.h"
 #include "framework/shell/uiTitleBarPanel.h"
 #include "platform/Window.h"

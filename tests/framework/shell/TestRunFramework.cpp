@@ -432,6 +432,10 @@ TEST_P(FullRunCut, the_window_is_cut_to_the_work_area_in_each_dimension)
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(frameworkSize.cx, c.cutW);
     EXPECT_EQ(frameworkSize.cy, c.cutH);
+    // A restored title bar returns to the window as it was made.
+    EXPECT_EQ(GetStartupWindowSize().cx, c.cutW);
+    EXPECT_EQ(GetStartupWindowSize().cy, c.cutH);
+    SetStartupWindowSize(0, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FullRunCut,

@@ -1,5 +1,5 @@
 // The address check of the web views.
-#include "framework/social/PageAddress.h"
+#include "framework/shell/PageAddress.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,0 +1,25 @@
+// Cuts between GBK characters.
+#include "framework/shell/TextCut.h"
+
+#include "platform/Text.h"
+
+std::size_t WholeCharacterLength(const char* text, std::size_t maxBytes)
+{
+    if (!text)
+        return 0;
+    std::size_t keep = 0;
+    for (const char* p = text; *p;) {
+        const char* next = plat::CharNextA(p);
+        const auto upTo = static_cast<std::size_t>(next - text);
+        if (upTo > maxBytes)
+            break;
+        keep = upTo;
+        p = next;
+    }
+    return keep;
+}
+
+std::string CutToWholeCharacters(const char* text, std::size_t maxBytes)
+{
+    return text ? std::string(text, WholeCharacterLength(text, maxBytes)) : std::string();
+}
