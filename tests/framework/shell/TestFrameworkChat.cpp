@@ -1,0 +1,183 @@
+// The Framework's chat and its root panel's controls: the word filter read
+// at start-up, lines refused in a restricted room or by the game, the title
+// bar's maximise and restore buttons, and the HTML views' addresses from
+// the game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrameworkTestSupport.h"
+#include "engine/gui/GuiEvents.h"
+#include "framework/shell/ConfigNode.h"
+#include "framework/shell/FrameworkConfig.h"
+#include "framework/shell/FrameworkPanel.h"
+#include "framework/shell/RunFramework.h"
+#include "framework/shell/ShellEvents.h"
+#include "framework/shell/uiTitleBarPanel.h"
+#include "platform/System.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "tools/roomdata/RoomDataWriter.h"
+
+using fwtest::FrameworkFixture;
+using kvtools::LayoutElement;
+using kvtools::LayoutNode;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class FrameworkChat : public FrameworkFixture {
+protected:
+    // The standard group with a title bar and an HTML view.
+    static LayoutElement LayoutWithTitleBar()
+    {
+        LayoutElement group = fwtest::StandardGroup(0, true);
+        LayoutElement title = LayoutNode("CfgTitleBar", "501").Set("Caption", "标题栏").Set("Keyword", "KW_TITLE_BAR");
+        title.Add(LayoutNode("Button", "503")
+                      .Set("Caption", "还原")
+                      .Set("Keyword", "KW_TITLE_BAR_BTN_RESTORE")
+                      .Set("Res", "fwtest.button")
+                      .Set("Size", "20,10"));
+        title.Add(LayoutNode("Button", "504")
+                      .Set("Caption", "最大化")
+                      .Set("Keyword", "KW_TITLE_BAR_BTN_MAXIMIZE")
+                      .Set("Res", "fwtest.button")
+                      .Set("Size", "20,10"));
+        group.Add(title);
+        group.Add(LayoutNode("HtmlView", "560")
+                      .Set("Caption", "广告")
+                      .Set("Keyword", "KW_AD_VIEW")
+                      .Set("URL", "http://ad.example/first")
+                      .Set("Size", "50,40"));
+        return layouttest::Document({group});
+    }
+    int Notify(int id, const char* keyword)
+    {
+        return framework->OnControlNotify(EV_BUTTON_CLICK, 1, 0, ControlKey{"Button", id, keyword});
+    }
+};
+
+} // namespace
+
+struct WordFileCase {
+    const char* name;
+    const char* environment; // the variable's value, relative to the resource directory; null: unset
+    int words;
+};
+
+class FrameworkWordFile : public FrameworkChat, public ::testing::WithParamInterface<WordFileCase> {};
+
+void PrintTo(const WordFileCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(FrameworkWordFile, the_word_filter_reads_keywords_txt_or_the_file_the_environment_names)
+{
+    const WordFileCase& c = GetParam();
+    files.WriteText("keywords.txt", kvtools::WriteWordList({"ab", "妈的"}));
+    files.WriteText("other.txt", kvtools::WriteWordList({"x", "y", "z"}));
+    if (c.environment)
+        plat::SetEnvironmentVariableA("VF_ENVAR_WORDSFILTER_FILE",
+                                      (std::string(GetResourceDirectory()) + c.environment).c_str());
+    WriteLayout(fwtest::StandardLayout(true));
+    const bool built = Build() != nullptr;
+    plat::SetEnvironmentVariableA("VF_ENVAR_WORDSFILTER_FILE", nullptr);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(framework->GetWordFilter().GetCount(), c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FrameworkWordFile,
+                         ::testing::Values(WordFileCase{"keywords_txt", nullptr, 2},
+                                           WordFileCase{"the_environment_s_file", "other.txt", 3},
+                                           // A file that cannot be opened leaves the filter empty, without a word.
+                                           WordFileCase{"a_missing_file", "nowhere\\none.txt", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameworkChat, a_restricted_room_refuses_every_line_with_one_system_line_and_sends_nothing)
+{
+    WriteLayout(fwtest::StandardLayout(true));
+    ASSERT_NE(Build(), nullptr);
+    ASSERT_TRUE(LogIn());
+    for (int mode : {3, 200, 300}) {
+        framework->SetRoomMode(mode);
+        EXPECT_EQ(framework->SendChat(0xFF123456, "hello"), 0) << mode;
+        EXPECT_EQ(framework->SendFilteredChat(0xFF123456, "hello"), 0) << mode;
+    }
+    EXPECT_TRUE(peer->ExpectSilence(300));
+    const Lines lines = ChatLines();
+    ASSERT_EQ(lines.size(), 6u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line, "000000FF 【系统消息】:本房间模式为禁聊模式！");
+    // The game is not asked in such a room.
+    EXPECT_TRUE(host.gameArea->TakeCalls("OnBeforeSendChat").empty());
+}
+
+TEST_F(FrameworkChat, a_line_the_game_refuses_is_neither_sent_nor_shown)
+{
+    WriteLayout(fwtest::StandardLayout(true));
+    ASSERT_NE(Build(), nullptr);
+    ASSERT_TRUE(LogIn());
+    host.gameArea->beforeChatAnswer = -1;
+    EXPECT_EQ(framework->SendChat(7, "refused"), 0);
+    EXPECT_EQ(framework->SendFilteredChat(7, "refused"), 0);
+    EXPECT_EQ(host.gameArea->TakeCalls("OnBeforeSendChat").size(), 2u);
+    EXPECT_TRUE(peer->ExpectSilence(300));
+    EXPECT_TRUE(ChatLines().empty());
+}
+
+TEST_F(FrameworkChat, the_title_bar_s_maximise_and_restore_buttons_set_the_window_and_is_maximized)
+{
+    WriteLayout(LayoutWithTitleBar());
+    ASSERT_NE(Build(), nullptr);
+    SetStartupWindowSize(200, 150);
+    EXPECT_EQ(framework->IsMaximized(), 0);
+    EXPECT_EQ(Notify(504, "KW_TITLE_BAR_BTN_MAXIMIZE"), 1);
+    EXPECT_EQ(framework->IsMaximized(), 1);
+    const auto* shown = plat::headless::Current()->Window(hwnd);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->client.right - shown->client.left, 1280);
+    EXPECT_EQ(Notify(503, "KW_TITLE_BAR_BTN_RESTORE"), 1);
+    EXPECT_EQ(framework->IsMaximized(), 0);
+    EXPECT_EQ(shown->client.right - shown->client.left, 200);
+    EXPECT_EQ(shown->client.left, (1280 - 200) / 2);
+    // The game may take the notification: then nothing happens.
+    host.gameArea->notifyAnswer = 1;
+    EXPECT_EQ(Notify(504, "KW_TITLE_BAR_BTN_MAXIMIZE"), 0);
+    EXPECT_EQ(framework->IsMaximized(), 0);
+    SetStartupWindowSize(0, 0);
+}
+
+TEST_F(FrameworkChat, without_a_title_bar_the_window_is_never_maximised)
+{
+    WriteLayout(fwtest::StandardLayout(true));
+    ASSERT_NE(Build(), nullptr);
+    EXPECT_EQ(Notify(504, "KW_TITLE_BAR_BTN_MAXIMIZE"), 1);
+    EXPECT_EQ(framework->IsMaximized(), 0);
+}
+
+struct NavigateCase {
+    const char* name;
+    int id;
+    const char* keyword;
+    const char* url;
+    int answer;
+    const char* kept; // the node's address afterwards
+};
+
+TEST_F(FrameworkChat, the_game_points_an_html_view_at_web_pages_only)
+{
+    WriteLayout(LayoutWithTitleBar());
+    ASSERT_NE(Build(), nullptr);
+    const NavigateCase cases[] = {
+        {"by id and keyword", 560, "KW_AD_VIEW", "http://ad.example/second", 1, "http://ad.example/second"},
+        {"the id is a first try only", 999, "KW_AD_VIEW", "https://ad.example/third", 1, "https://ad.example/third"},
+        {"a file is refused and not kept", 560, "KW_AD_VIEW", "file:///etc/passwd", 0, "https://ad.example/third"},
+        {"script is refused", 560, "KW_AD_VIEW", "javascript:alert(1)", 0, "https://ad.example/third"},
+        {"an unknown keyword", 560, "KW_NONE", "http://ad.example/x", 0, "https://ad.example/third"},
+    };
+    for (const NavigateCase& c : cases) {
+        EXPECT_EQ(framework->NavigateHtmlView(c.id, c.keyword, c.url), c.answer) << c.name;
+        ConfigMatch match = MatchByKindAndKeyword(CK_HTML_VIEW, 560, "KW_AD_VIEW");
+        const auto* node = dynamic_cast<const HtmlViewConfig*>(FindConfigNodeInGroup(match));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->url, c.kept) << c.name;
+    }
+}
