@@ -10,16 +10,25 @@
 #include "FrameworkTestSupport.h"
 #include "engine/gui/GuiEvents.h"
 #include "framework/shell/ConfigNode.h"
+#include "framework/shell/ControlPool.h"
 #include "framework/shell/FrameworkConfig.h"
+#include "framework/shell/FrameworkPopups.h"
 #include "framework/shell/FrameworkPanel.h"
 #include "framework/shell/RunFramework.h"
 #include "framework/shell/ShellEvents.h"
 #include "framework/shell/uiTitleBarPanel.h"
+#include "framework/social/SocialControls.h"
+#include "framework/social/WebBrowserHost.h"
+#include "framework/social/uiChatView.h"
 #include "platform/System.h"
+#include "platform/Text.h"
+#include "platform/browser/Browser.h"
+#include "platform/browser/HtmlPage.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/roomdata/RoomDataWriter.h"
 
 using fwtest::FrameworkFixture;
+using fwtest::RecordingChatWriter;
 using kvtools::LayoutElement;
 using kvtools::LayoutNode;
 using Lines = std::vector<std::string>;
@@ -180,4 +189,43 @@ TEST_F(FrameworkChat, the_game_points_an_html_view_at_web_pages_only)
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->url, c.kept) << c.name;
     }
+}
+
+TEST_F(FrameworkChat, with_the_social_controls_lines_reach_the_chat_view_s_page)
+{
+    RecordingChatWriter::Uninstall();
+    InstallSocialControls();
+    // The face picker's frame and hover picture.
+    for (const char* part : {"TL", "TC", "TR", "ML", "MC", "MR", "BL", "BC", "BR"})
+        animations.Add(std::string("Emotion.Back_") + part, {{6, 6}});
+    animations.AddTexture("Emotion.Target");
+    LayoutElement group = fwtest::StandardGroup(0, true);
+    group.Add(LayoutNode("RichView", "541")
+                  .Set("Caption", "聊天记录")
+                  .Set("Keyword", "KW_CHAT_PANEL_RICH_VIEW")
+                  .Set("Offset", "0,0")
+                  .Set("Size", "200,90"));
+    WriteLayout(layouttest::Document({group}));
+    ASSERT_NE(Build(), nullptr);
+    auto* view = dynamic_cast<uiChatView*>(framework->GetRootPanel()->GetChatView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetBrowserHost(), nullptr);
+    EXPECT_EQ(framework->ShowSystemMessage(static_cast<int>(0xFFFF0000u), "【系统提示】<b>"), 1);
+    EXPECT_EQ(framework->ShowChatMessage(0x00336699, "你好", 0, "张三说:"), 1);
+    const std::string page = view->GetBrowserHost()->GetBrowser()->Page()->Source();
+    // The page holds its text as the browser keeps it (UTF-8).
+    EXPECT_NE(page.find(plat::GbkToUtf8("<FONT COLOR=\"#ff0000\">【系统提示】&lt;b&gt;</FONT><BR>")), std::string::npos);
+    EXPECT_NE(page.find(plat::GbkToUtf8("<FONT COLOR=\"#000000\">张三说:</FONT><FONT COLOR=\"#336699\">你好</FONT><BR>")),
+              std::string::npos);
+    // The game's filter keeps a line out.
+    host.gameArea->filterAnswer = 1;
+    EXPECT_EQ(framework->ShowSystemMessage(0, "hidden"), 0);
+    EXPECT_EQ(view->GetBrowserHost()->GetBrowser()->Page()->Source().find("hidden"), std::string::npos);
+    DestroyAllKernels();
+    framework = nullptr;
+    ClearControlPools();
+    (void)SetControlPoolFactory(POOL_RICH_VIEW, nullptr);
+    (void)SetControlPoolFactory(POOL_HTML_VIEW, nullptr);
+    (void)SetFacePanelMaker(nullptr);
+    RecordingChatWriter::Install();
 }
