@@ -153,6 +153,9 @@ public:
     // 30-second time-out after which the frame update asks again while no
     // props reply was taken.
     void RequestPropsData();
+    // The item view's own props from the user props store's record of the
+    // own user; nothing without the own player, an item view or a record.
+    void RefreshOwnProps();
 
     // The client initialisation. 1, or 0 after a warning (log line and
     // box) when the socket cannot be made, the shared-data library cannot

@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "framework/net/CommandRecords.h"
 #include "framework/net/PacketStream.h"
+#include "framework/shell/FrameworkPanel.h"
 #include "framework/shell/GameArea.h"
 #include "framework/shell/GameViewBase.h"
+#include "framework/shell/Player.h"
+#include "framework/shell/uiItemViewPanel.h"
 #include "platform/Threads.h"
 
 namespace {
@@ -48,10 +52,40 @@ void Framework::OnPacketHintUseProps(const void* payload, int length)
                                notice.receiverAccountNumber, notice.propId, notice.value, notice.text);
 }
 
-// FIXME: without the item view and the props store these change nothing yet.
+void Framework::OnPacketRptAttUpdate(const void* payload, int length)
+{
+    PacketStream ps;
+    ps.InitRead(payload, static_cast<size_t>(length));
+    AttributeUpdate update;
+    ReadAttributeUpdate(ps, update);
+    m_userProps.UpdatePartial(update); // under the user the record names
+    RefreshOwnProps();
+}
+
+void Framework::OnPacketOtherTimeProps(const void* payload, int length)
+{
+    PacketStream ps;
+    ps.InitRead(payload, static_cast<size_t>(length));
+    TimedProps timed;
+    ReadTimedProps(ps, timed);
+    m_userProps.UpdateExtended(timed);
+    RefreshOwnProps();
+}
+
+void Framework::RefreshOwnProps()
+{
+    Player* own = nullptr;
+    uiItemViewPanel* view = m_lpFWPanel ? m_lpFWPanel->GetItemView() : nullptr;
+    std::uint32_t user[2] = {0, 0};
+    if (!view || !GetOwnPlayer(&own) || !own || !GetOwnUserId(user))
+        return;
+    // A user without a record changes nothing.
+    (void)view->GetLibrary().SetOwnPropsFromUser(m_userProps.Find(UserId{user[0], user[1]}));
+}
+
+// FIXME: without the props-data and use-props replies these change nothing
+// yet.
 int Framework::UseProps(int, int, std::uint32_t, std::uint32_t, const char*) { return 0; }
 void Framework::OnPacketRespVipKickUser(const void*, int) {}
 void Framework::OnPacketRespPlayerPropsData(const void*, int) {}
 void Framework::OnPacketRespUseProps(const void*, int) {}
-void Framework::OnPacketRptAttUpdate(const void*, int) {}
-void Framework::OnPacketOtherTimeProps(const void*, int) {}

@@ -380,3 +380,28 @@ TEST_F(FrameworkProps, the_room_information_asks_for_the_own_props)
     ASSERT_TRUE(EnterRoom(2));
     EXPECT_TRUE(PropsRequested(2000));
 }
+
+TEST_F(FrameworkProps, attribute_updates_and_timed_props_land_in_the_store_under_the_user_they_name)
+{
+    ASSERT_TRUE(Start());
+    // The wire holds the area id first: (7, 1001) is account 1001 of area 7.
+    ASSERT_TRUE(Deliver(CMDT_RPTATTUPDATE, serverrec::AttributeUpdate(7, 1001, -3, 4, {70, 71, 72}),
+                        [&] { return framework->GetUserProps().Find(UserId{1001, 7}) != nullptr; }));
+    const UserPropsRecord* r = framework->GetUserProps().Find(UserId{1001, 7});
+    EXPECT_EQ(r->areaId, 7u);
+    EXPECT_EQ(r->accountNumber, 1001u);
+    EXPECT_EQ(r->value1, -3);
+    EXPECT_EQ(r->value2, 4);
+    EXPECT_EQ(r->valueCount, 3);
+    EXPECT_EQ(r->values[2], 72);
+    EXPECT_EQ(r->money, 0);
+    EXPECT_EQ(r->propCount, 0);
+    EXPECT_EQ(framework->GetUserProps().Find(UserId{7, 1001}), nullptr);
+
+    ASSERT_TRUE(Deliver(CMDT_OTHERTIMEPROPS, serverrec::TimedProps(7, 1001, {{5, 6}, {7, 8}}),
+                        [&] { return framework->GetUserProps().Find(UserId{1001, 7})->timedCount == 2; }));
+    EXPECT_EQ(r->timedFirst[1], 7);
+    EXPECT_EQ(r->timedSecond[1], 8);
+    EXPECT_EQ(r->value1, -3); // the attributes stay
+    EXPECT_EQ(framework->GetUserProps().GetCount(), 1);
+}
