@@ -176,8 +176,9 @@ TEST_F(FrameworkServicesTest, a_quick_phrase_of_a_user_in_the_room_is_written_wi
     // the player; a user not in the room writes nothing.
     EXPECT_EQ(framework->ShowQuickPhrase(1001, 7, 0, 0), 1);
     EXPECT_EQ(framework->ShowQuickPhrase(1002, 7, 0, 0), 0);
-    ASSERT_EQ(framework->GetRootPanel()->GetChatLines().size(), 1u);
-    EXPECT_EQ(framework->GetRootPanel()->GetChatLines()[0].prefix, "Alice说:");
+    const auto& lines = fwtest::RecordingChatWriter::Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].prefix, "Alice说:");
 }
 
 // [countdowns, controls, notifications] --------------------------------------------------
