@@ -123,7 +123,7 @@ protected:
     std::vector<std::string> PrefixedLines() const
     {
         std::vector<std::string> out;
-        for (const auto& line : framework->GetRootPanel()->GetChatLines()) {
+        for (const auto& line : fwtest::RecordingChatWriter::Lines()) {
             char colours[32];
             std::snprintf(colours, sizeof colours, "%08X %08X ", line.prefixColour, line.colour);
             out.push_back(colours + line.prefix + "|" + line.text);
