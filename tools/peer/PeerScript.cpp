@@ -55,6 +55,9 @@ bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log)
 {
     std::string line;
     int number = 0;
+    uint16_t keptId = 0;
+    ScriptedPeer::Bytes kept;
+    bool haveKept = false;
     while (std::getline(script, line))
     {
         ++number;
@@ -103,6 +106,24 @@ bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log)
                 fields.push_back(word);
             uint16_t id = 0;
             ok = BuildFrameworkStep(fields, id, bytes, why) && peer.Send(11200, fwmsg::Carry(id, bytes));
+        }
+        else if (op == "expect-game")
+        {
+            ok = numberIn(kMaxCommand) &&
+                 (b.empty() ? peer.ExpectToServer(command(), &kept) : hexIn(b) && peer.ExpectToServer(command(), bytes));
+            if (ok)
+            {
+                if (!b.empty())
+                    kept = bytes;
+                keptId = command();
+                haveKept = true;
+            }
+        }
+        else if (op == "echo-game")
+        {
+            ok = haveKept && peer.SendToClient(keptId, kept);
+            if (!haveKept)
+                why = "no message kept yet";
         }
         else if (op == "raw")
             ok = ParseHex(a, bytes) && peer.SendRaw(bytes);

@@ -7,6 +7,12 @@
 //   game SUBID DATAHEX          command 11200 carrying a game message
 //   framework ID FIELDS...      command 11200 carrying framework message ID
 //                               written from its fields (FrameworkStep.h)
+//   expect-game SUBID [DATAHEX] the client's next sub-message (command
+//                               11201) is SUBID (with that data); keep-
+//                               alives and props requests on the way are
+//                               answered; the message is kept
+//   echo-game                   the kept message back inside 11200, as the
+//                               server's broadcast of the client's play
 //   raw HEX                     bytes as they are
 //   key HEX | key default       the cipher key from now on
 //   silence MS                  nothing may arrive for MS milliseconds

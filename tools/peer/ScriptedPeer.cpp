@@ -2,6 +2,8 @@
 #include "tools/peer/ScriptedPeer.h"
 
 #include "framework/net/CommandRecords.h"
+#include "framework/net/Commands.h"
+#include "framework/net/PacketStream.h"
 
 ScriptedPeer::ScriptedPeer(uint16_t port) : m_listener(plat::TcpListenLoopback(port)) {}
 
@@ -57,8 +59,6 @@ bool ScriptedPeer::Fill(size_t n, int ms)
 
 bool ScriptedPeer::Serve(int ms, std::ostream* log)
 {
-    constexpr uint16_t kKeepAlive = 2;
-    constexpr uint16_t kLeave = 11101;
     while (m_socket >= 0)
     {
         Frame f;
@@ -76,18 +76,17 @@ bool ScriptedPeer::Serve(int ms, std::ostream* log)
             }
             continue;
         }
-        if (f.command == kLeave)
+        if (f.command == CMDT_PLAYERLEAVE)
         {
             if (log)
                 *log << "leave" << std::endl;
             return WaitClosed();
         }
-        if (f.command == kKeepAlive)
+        if (const int answered = AnswerOnItsOwn(f))
         {
-            const unsigned minutes = f.payload.size() >= 2 ? static_cast<unsigned>(f.payload[0] | (f.payload[1] << 8)) : 0;
             if (log)
-                *log << "keep-alive " << minutes << std::endl;
-            if (!Send(kKeepAlive, f.payload))
+                *log << m_answered.back() << std::endl;
+            if (answered < 0)
                 return false;
         }
         else if (log)
@@ -205,6 +204,102 @@ bool ScriptedPeer::PlayHandshake(const Bytes& key, uint8_t versionResult, uint8_
     if (versionResult > 1)
         return true;
     return Expect(CMDT_PLAYERCONNECT) && Send(CMDT_RESP_PLAYERCONNECT, Bytes{loginResult});
+}
+
+int ScriptedPeer::AnswerOnItsOwn(const Frame& f)
+{
+    if (f.command == CMDT_CHECKACT)
+    {
+        const unsigned minutes = f.payload.size() >= 2 ? static_cast<unsigned>(f.payload[0] | (f.payload[1] << 8)) : 0;
+        m_answered.push_back("keep-alive " + std::to_string(minutes));
+        return Send(CMDT_CHECKACT, f.payload) ? 1 : -1;
+    }
+    if (f.command == CMDT_PLAYERPROPSDATA)
+    {
+        m_answered.push_back("props request");
+        return Send(CMDT_RESPPLAYERPROPSDATA, serverrec::PropsData(std::vector<std::pair<int32_t, int32_t>>{})) ? 1
+                                                                                                            : -1;
+    }
+    return 0;
+}
+
+bool ScriptedPeer::ExpectToServer(uint16_t subId, Bytes* out, int ms)
+{
+    const std::string wanted = "expected sub-message " + std::to_string(subId);
+    for (;;)
+    {
+        Frame f;
+        if (!ReadFrame(f, ms))
+        {
+            Fail(wanted + ", got nothing");
+            return false;
+        }
+        if (const int answered = AnswerOnItsOwn(f))
+        {
+            if (answered < 0)
+                return false;
+            continue;
+        }
+        if (f.command != CMDT_GAME_TOSERVER)
+        {
+            Fail(wanted + ", got command " + std::to_string(f.command));
+            return false;
+        }
+        GameMessageRecord record;
+        PacketStream stream;
+        stream.InitRead(f.payload.data(), f.payload.size());
+        bool whole = true;
+        try
+        {
+            ReadGameMessage(stream, record);
+        }
+        catch (const biosexception&)
+        {
+            whole = false;
+        }
+        catch (const tqproexception&)
+        {
+            whole = false;
+        }
+        if (!whole || stream.Remaining() != 0)
+        {
+            Fail(wanted + ", got a command 11201 of " + std::to_string(f.payload.size()) + " bytes that is not one");
+            return false;
+        }
+        if (record.subId != subId)
+        {
+            Fail(wanted + ", got " + std::to_string(record.subId));
+            return false;
+        }
+        if (out)
+            out->assign(record.data, record.data + record.length);
+        return true;
+    }
+}
+
+bool ScriptedPeer::ExpectToServer(uint16_t subId, const Bytes& data, int ms)
+{
+    Bytes got;
+    if (!ExpectToServer(subId, &got, ms))
+        return false;
+    if (got != data)
+    {
+        std::string hex;
+        static const char digits[] = "0123456789abcdef";
+        for (uint8_t b : got)
+        {
+            hex += digits[b >> 4];
+            hex += digits[b & 15];
+        }
+        Fail("sub-message " + std::to_string(subId) + " carried other data: " + hex);
+        return false;
+    }
+    return true;
+}
+
+bool ScriptedPeer::SendToClient(uint16_t subId, const Bytes& data)
+{
+    return Send(CMDT_GAME_TOCLIENT, serverrec::GameToClient(subId, data));
 }
 
 ScriptedPeer::Bytes ScriptedPeer::U32(uint32_t value) { return serverrec::U32(value); }

@@ -65,12 +65,31 @@ public:
     bool PlayHandshake(const Bytes& key, uint8_t versionResult = 0, uint8_t loginResult = 0);
 
     // Idles as a server does once the client is logged in: answers every
-    // keep-alive (command 2) with one of its own carrying the same minutes,
-    // until the client's leave command (11101), then waits for the link to
-    // close. Each frame is written to log when given ("keep-alive 0",
-    // "leave", "command N"). False when the link ends without the leave,
+    // keep-alive (command 2) with one of its own carrying the same minutes
+    // and a props request with no props, until the client's leave command
+    // (11101), then waits for the link to close. Each frame is written to
+    // log when given ("keep-alive 0", "props request", "leave", "command
+    // N"). False when the link ends without the leave,
     // or when nothing arrives for ms (0: no limit).
     bool Serve(int ms, std::ostream* log = nullptr);
+
+    // [game exchange] While a game is played: the next frame from the client
+    // other than those a logged-in server answers by itself (a keep-alive,
+    // answered with the same minutes; the props request 11050, answered
+    // with no props) must be command 11201 carrying sub-message subId
+    // (a game message, or a framework message below 1024), exactly its
+    // length and data. The first form captures the data (when out is
+    // given), the second checks it byte for byte. A mismatch is recorded in
+    // Failures() with what came instead.
+    bool ExpectToServer(uint16_t subId, Bytes* out = nullptr, int ms = kTimeoutMs);
+    bool ExpectToServer(uint16_t subId, const Bytes& data, int ms = kTimeoutMs);
+    // Sub-message subId inside command 11200, as the server sends a game
+    // message (a captured play sent back is the server's broadcast of it)
+    // or a framework message.
+    bool SendToClient(uint16_t subId, const Bytes& data);
+    // What the exchange answered on its way, oldest first: "keep-alive N",
+    // "props request".
+    const std::vector<std::string>& Answered() const { return m_answered; }
 
     void Close();
     // Ends the connection with a reset.
@@ -89,6 +108,9 @@ public:
 
 private:
     bool Fill(size_t n, int ms);
+    // Answers a frame that a logged-in server answers by itself: 1, or -1
+    // when the answer could not be sent; 0 for any other frame.
+    int AnswerOnItsOwn(const Frame& f);
     void Fail(const std::string& what);
 
     plat::TcpHandle m_listener = -1;
@@ -96,4 +118,5 @@ private:
     ServerFrameCodec m_codec;
     bool m_peerClosed = false; // the client closed its end while a read waited
     std::vector<std::string> m_failures;
+    std::vector<std::string> m_answered;
 };

@@ -175,6 +175,68 @@ TEST_F(PeerWithClient, wait_closed_sees_the_client_end_and_keeps_what_came_befor
     EXPECT_EQ(peer.Unread().size(), 4u) << "the leave command's frame, never read";
 }
 
+// [SECTION] The game exchange
+
+TEST_F(PeerWithClient, a_sub_message_is_awaited_past_keep_alives_and_props_requests_which_are_answered)
+{
+    const uint8_t roar[2] = {2, 1};
+    ASSERT_GT(conn->SendCheckAct(3), 0);
+    ASSERT_GT(conn->SendRequestPropsData(), 0);
+    ASSERT_GT(conn->SendGameToServer(1037, roar, 2), 0);
+    Bytes data;
+    ASSERT_TRUE(peer.ExpectToServer(1037, &data)) << peer.Failures().back();
+    EXPECT_EQ(data, Hex("0201"));
+    EXPECT_EQ(peer.Answered(), (std::vector<std::string>{"keep-alive 3", "props request"}));
+    // The answers reach the client: the keep-alive back, no props.
+    ASSERT_TRUE(pump.Until([&] { return !conn->handled.empty(); }));
+    EXPECT_EQ(conn->handled[0].what, "propsdata");
+}
+
+TEST_F(PeerWithClient, a_sub_message_of_another_id_length_or_data_is_a_recorded_failure)
+{
+    const uint8_t trust[2] = {0, 1};
+    struct Case {
+        const char* name;
+        uint16_t sent;
+        int length;
+        uint16_t wanted;
+        Bytes data; // empty: captured, not checked
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"another id", 1032, 2, 1037, {}, "expected sub-message 1037, got 1032"},
+        {"the data differs", 1032, 2, 1032, Hex("0002"), "sub-message 1032 carried other data: 0001"},
+        {"one byte short", 1032, 1, 1032, Hex("0001"), "sub-message 1032 carried other data: 00"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(conn->SendGameToServer(c.sent, trust, c.length), 0) << c.name;
+        const bool ok = c.data.empty() ? peer.ExpectToServer(c.wanted) : peer.ExpectToServer(c.wanted, c.data);
+        EXPECT_FALSE(ok) << c.name;
+        ASSERT_FALSE(peer.Failures().empty()) << c.name;
+        EXPECT_EQ(peer.Failures().back(), c.failure) << c.name;
+    }
+    ASSERT_GT(conn->SendLeave(), 0);
+    EXPECT_FALSE(peer.ExpectToServer(1036));
+    EXPECT_EQ(peer.Failures().back(), "expected sub-message 1036, got command 11101");
+}
+
+TEST_F(PeerWithClient, a_captured_play_goes_back_to_the_client_as_the_servers_broadcast)
+{
+    std::istringstream script("expect-game 1036\necho-game\nexpect-game 8 1100000001000000" "00000000\n");
+    Bytes play(42, 0);
+    play[0] = 1;
+    play[1] = 1;
+    play[7] = 33;
+    ASSERT_GT(conn->SendGameToServer(1036, play.data(), 42), 0);
+    const uint8_t ready[12] = {0x11, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_GT(conn->SendGameToServer(8, ready, 12), 0);
+    std::ostringstream log;
+    ASSERT_TRUE(RunPeerScript(peer, script, log)) << log.str();
+    ASSERT_TRUE(pump.Until([&] { return conn->games.size() == 1; }));
+    EXPECT_EQ(conn->games[0].id, 1036);
+    EXPECT_EQ(conn->games[0].data, play);
+}
+
 // [SECTION] The script interpreter
 
 TEST(PeerScript, a_bad_step_fails_with_its_line_and_never_throws)
@@ -194,6 +256,8 @@ TEST(PeerScript, a_bad_step_fails_with_its_line_and_never_throws)
         {"sleep without time", "sleep\n", "line 1: sleep ('' is not a number from 0 to 2147483647)"},
         {"silence not a number", "silence soon\n", "line 1: silence soon ('soon' is not a number from 0 to 2147483647)"},
         {"key of a wrong length", "key 0102\n", "line 1: key 0102 (not a key length: 2)"},
+        {"nothing to echo", "echo-game\n", "line 1: echo-game (no message kept yet)"},
+        {"expect-game without an id", "expect-game\n", "line 1: expect-game ('' is not a number from 0 to 65535)"},
     };
     for (const Case& c : cases) {
         ScriptedPeer peer;
