@@ -62,12 +62,6 @@ int SetIntOption(const AnyChatApi* sdk, int option, int32_t value)
 
 } // namespace
 
-std::string TakeMediaPath(plat::LPARAM lparam)
-{
-    std::unique_ptr<char[]> path(reinterpret_cast<char*>(lparam));
-    return path ? std::string(path.get()) : std::string();
-}
-
 void ResetMediaAudioCheck()
 {
     g_audioSettled = false;
@@ -503,10 +497,8 @@ void MediaClient::OnFileWritten(int user, const char* path, int kind)
     if (!path) return;
     // The callback's text lives only during the call: the message carries
     // a copy, which its handler takes over.
-    const size_t n = std::strlen(path);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, path, n + 1);
+    const plat::LPARAM copy = MakeMediaPath(path);
     const plat::UINT msg = kind == 0 ? WM_MEDIA_SNAPSHOT : WM_MEDIA_RECORDING;
-    if (!plat::PostMessageA(m_hParent, msg, static_cast<plat::WPARAM>(user), reinterpret_cast<plat::LPARAM>(copy)))
-        delete[] copy;
+    if (!plat::PostMessageA(m_hParent, msg, static_cast<plat::WPARAM>(user), copy))
+        (void)TakeMediaPath(copy);
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "framework/shell/MediaWindow.h"
 #include "platform/Threads.h"
 #include "platform/Types.h"
 #include "platform/anychat/AnyChatSdk.h"
@@ -44,11 +45,6 @@ enum : plat::UINT {
     WM_MEDIA_RECORDING = 3032,       // user, the file's path (TakeMediaPath)
     WM_MEDIA_NO_AUDIO = 3033,        // retry index 1 to 9, 0
 };
-
-// The lparam of 3031 and 3032 is a copy of the path made for the message;
-// the window that handles the message takes it over with this call (and
-// so frees it), once.
-std::string TakeMediaPath(plat::LPARAM lparam);
 
 // A user's video: the texture region a canvas shows.
 struct VideoFrameSlot {

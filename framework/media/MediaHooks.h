@@ -3,5 +3,6 @@
 #pragma once
 
 // CreateMediaWindow, DestroyMediaWindow and MediaConnect as the Framework's
-// start, end and server connection of the media client.
+// start, end and server connection of the media client, and FrameworkVideo
+// as its video panels and devices.
 void InstallMediaWindow();

@@ -71,6 +71,8 @@ Framework::~Framework()
     const bool heldByPanel = area && area->GetParent(); // then it goes with the children
     if (area && GetGameArea() == area)
         SetGameArea(nullptr);
+    if (m_pMedia)
+        m_pMedia->ForgetVideoPanels(); // they go with the children
     while (GUI* child = GetChild(0))
         delete child;
     if (area && !heldByPanel)
@@ -83,6 +85,7 @@ Framework::~Framework()
     m_pTextHint = nullptr;
 
     EndMediaWindow();
+    m_pMedia.reset(); // the device names freed after the client
     ClearConfigGroups();
     ClearMenuItemPool();
     // The pools' controls go while the engine still runs.

@@ -13,7 +13,9 @@
 // FrameworkProps.cpp (the props, popup and notice commands),
 // FrameworkRoom.cpp (the framework messages and the room's users),
 // FrameworkChat.cpp (chat sending and receiving, the chat target, the word
-// filter, the title bar's state, the HTML views' addresses).
+// filter, the title bar's state, the HTML views' addresses),
+// FrameworkMedia.cpp (the media client's messages, the video panels and
+// the face frames, through the media layer's FrameworkMedia).
 //
 // Process-wide: the framework pointer (GetCurrent, set by the constructor),
 // the services pointer (GetFrameworkServices, set by the initialisation) and
@@ -37,6 +39,7 @@
 #include "framework/shell/UserPropsTable.h"
 #include "framework/shell/WordFilter.h"
 
+class FrameworkMedia;
 class FrameworkPanel;
 class GameViewBase;
 class Player;
@@ -266,6 +269,14 @@ public:
     const PlayerMap& GetPlayers() const { return m_players; }
     const MediaServer& GetMediaServer() const { return m_media; }
 
+    // --- audio and video chat ------------------------------------------------------
+    // The video panel of the pair, or of the media user; null for none (and
+    // without the media layer).
+    uiVideoPanel* FindVideoPanel(std::uint32_t accountNumber, std::uint32_t areaId) const;
+    uiVideoPanel* FindVideoPanelByMediaId(int mediaUserId) const;
+    // The media layer's side of this framework; null without it.
+    FrameworkMedia* GetMedia() const { return m_pMedia.get(); }
+
     // --- the connection's reports -------------------------------------------------
     // 1 (connect failed) and 2 (closed): a red line (not in room mode 300)
     // and the automatic close of 10 seconds; 0 nothing.
@@ -285,7 +296,8 @@ public:
     void OnChatMessage(const ChatRecord& record) override;
     // The props, popup and notice commands: each decodes its payload (a
     // record that does not decode drops the packet) and applies it; the
-    // face-frame reply is not built yet (ignored).
+    // face-frame reply goes to the user's video panel unless the game area
+    // takes it (OnBeforeMediaMessage).
     void OnPacketPopupMsgBox(const void* payload, int length) override;
     void OnPacketRespVipKickUser(const void* payload, int length) override;
     void OnPacketRespPlayerPropsData(const void* payload, int length) override;
@@ -348,6 +360,8 @@ protected:
     Player* GetChatTargetPlayer(const Player* own);
     // The title bar's SetMaximized, when the layout has a title bar.
     void SetTitleBarMaximized(int on);
+    // The media client's messages 3024 to 3033, before the kernel's routing.
+    void OnMediaMessage(plat::UINT msg, plat::WPARAM wparam, plat::LPARAM lparam);
 
     LaunchRecord m_launchRecord;
     SharedDataReader m_sharedData;
@@ -374,6 +388,7 @@ protected:
     MediaServer m_media;
     UserPropsTable m_userProps;
     WordFilter m_wordFilter;
+    std::unique_ptr<FrameworkMedia> m_pMedia; // the panels' map and the devices
     std::uint32_t m_chatTarget[2] = {0, 0}; // account number, area id
     char m_szDesktopPath[kDesktopPathChars] = {};
 };

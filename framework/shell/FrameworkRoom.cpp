@@ -6,9 +6,9 @@
 // head; 10 and 11: any length, they carry nothing); one of another length
 // is dropped like an unknown id, before any field is read.
 //
-// FIXME: the user list (its rows and columns), the video panels and the
-// face frames come with their controls; until then those steps do what
-// they do for a layout without them: nothing.
+// FIXME: the user list (its rows and columns) comes with its control;
+// until then those steps do what they do for a layout without one: nothing.
+// The video panels' steps are in FrameworkMedia.cpp.
 #include "framework/shell/Framework.h"
 
 #include <cstring>
@@ -290,19 +290,7 @@ void Framework::OnMediaServer(const MediaServerMsg& m)
         LogPrintf(LOG_INFO, "MediaWindowConnect fail!");
 }
 
-void Framework::OnMediaId(uint32_t accountNumber, uint32_t areaId, int32_t mediaUserId)
-{
-    CreateVideoPanel(accountNumber, areaId);
-    (void)mediaUserId; // FIXME: given to the user's video panel once panels exist
-    LayoutVideoPanels();
-    RequestFaceFrames(areaId, accountNumber);
-}
-
 // FIXME: the controls these steps reach are not in the framework yet.
 void Framework::SetUserListColumns(const uint8_t*, const int32_t*, int) {}
 void Framework::UpdateUserListRow(uint32_t, uint32_t, Player*) {}
 void Framework::ClearUserListRows() {}
-void Framework::CreateVideoPanel(uint32_t, uint32_t) {}
-void Framework::RemoveVideoPanel(uint32_t, uint32_t) {}
-void Framework::LayoutVideoPanels() {}
-void Framework::RequestFaceFrames(uint32_t, uint32_t) {}

@@ -78,6 +78,7 @@ int Framework::OnInitialize(int, int)
         LogPrintf(LOG_WARNING, "错误 : 框架脚本加载失败!");
         return 0;
     }
+    m_pMedia = MakeFrameworkMedia(*this);
     if (!StartMediaWindow(GetWindowHandle())) {
         LogPrintf(LOG_INFO, "CreateMediaWindow fail!");
         return 0;
@@ -201,10 +202,9 @@ plat::LRESULT Framework::WindowProc(plat::UINT msg, plat::WPARAM wparam, plat::L
 {
     if (msg == plat::WM_TIMER)
         return OnTimer(static_cast<int>(wparam));
-    if (msg == FRAMEWORK_MSG_SNAPSHOT && lparam)
-        SaveSnapshot(reinterpret_cast<const char*>(lparam));
-    // The other media messages have no media client to tell yet; they go on
-    // to the kernel like every other message.
+    // The media messages are handled, then routed like every other.
+    if (msg >= FRAMEWORK_MSG_MEDIA_FIRST && msg <= FRAMEWORK_MSG_MEDIA_LAST)
+        OnMediaMessage(msg, wparam, lparam);
     return GUI::WindowProc(msg, wparam, lparam);
 }
 

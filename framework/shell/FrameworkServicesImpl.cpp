@@ -4,8 +4,7 @@
 // Chat sending, the chat target, the title bar's state and the HTML views'
 // addresses are in FrameworkChat.cpp.
 //
-// FIXME: the video panels are not built yet: those operations answer as
-// for a missing control (0 or null) and change nothing.
+// The video panels' operations are in FrameworkMedia.cpp.
 #include "framework/shell/Framework.h"
 
 #include <cstdio>
@@ -258,14 +257,6 @@ GUI* Framework::FindControl(ControlKey key)
     return m_lpFWPanel->FindChild(match);
 }
 
-uiVideoPanel* Framework::GetVideoPanel(std::uint32_t, std::uint32_t) { return nullptr; }
-
-int Framework::SetVideoPanelName(std::uint32_t, std::uint32_t, const std::string&, int) { return 0; }
-
-int Framework::SetVideoPanelLogo(std::uint32_t, std::uint32_t, const std::string&, int) { return 0; }
-
-int Framework::OnVideoPanelButton(int, std::uint32_t, std::uint32_t) { return 0; }
-
 int Framework::SendPairNotice(std::uint16_t id, std::uint32_t accountNumberA, std::uint32_t areaIdA,
                               std::uint32_t accountNumberB, std::uint32_t areaIdB, int first, int second)
 {
@@ -299,8 +290,6 @@ int Framework::SendNotice14(int first, int second)
 }
 
 int Framework::GetRoomFlag() { return m_roomFlag; }
-
-void Framework::RelayoutVideoPanels() {}
 
 int Framework::ShowQuickPhrase(std::uint32_t accountNumber, std::uint32_t areaId, int table, int index)
 {
@@ -337,5 +326,3 @@ void Framework::ChooseQuickPhraseTable()
 }
 
 int Framework::GetRoomMode() { return static_cast<std::int16_t>(m_roomInfo.mode); } // an i16 on the wire
-
-void Framework::HideVideoPanelButtons() {}

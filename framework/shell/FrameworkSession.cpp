@@ -89,4 +89,3 @@ void Framework::OnPrintErrorInfo(const char* format, ...)
 
 // FIXME: the face-frame reply is not handled yet; its packets are dropped
 // after the connection's trace.
-void Framework::OnPacketRspPlayerFaceFrame(const void*, int) {}

@@ -1,6 +1,8 @@
 // The media client's start and end through the hooks the program installs.
 #include "framework/shell/MediaWindow.h"
 
+#include <cstring>
+
 namespace {
 
 MediaWindowHooks g_hooks;
@@ -25,4 +27,25 @@ void EndMediaWindow()
 int ConnectMediaWindow(const char* address, int port)
 {
     return g_hooks.connect ? g_hooks.connect(address, port) : 1;
+}
+
+std::unique_ptr<FrameworkMedia> MakeFrameworkMedia(Framework& framework)
+{
+    return g_hooks.makeFrameworkMedia ? g_hooks.makeFrameworkMedia(framework) : nullptr;
+}
+
+plat::LPARAM MakeMediaPath(const char* path)
+{
+    if (!path)
+        return 0;
+    const size_t n = std::strlen(path);
+    char* copy = new char[n + 1];
+    std::memcpy(copy, path, n + 1);
+    return reinterpret_cast<plat::LPARAM>(copy);
+}
+
+std::string TakeMediaPath(plat::LPARAM lparam)
+{
+    std::unique_ptr<char[]> path(reinterpret_cast<char*>(lparam));
+    return path ? std::string(path.get()) : std::string();
 }

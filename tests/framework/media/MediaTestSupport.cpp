@@ -51,6 +51,18 @@ std::vector<uint8_t> SolidFrame(int w, int h, int bits, uint32_t rgb)
     return frame;
 }
 
+bool UseTestOptions(const AnyChatApi* sdk, const std::string& audioDevices)
+{
+    auto setInt = [&](int option, int32_t value) {
+        return sdk->SetSDKOption(option, reinterpret_cast<const char*>(&value), 4) == BRAC_OK;
+    };
+    return sdk->SetSDKOption(BRAC_SO_AUDIO_DEVICES, audioDevices.c_str(), static_cast<int32_t>(audioDevices.size())) ==
+               BRAC_OK &&
+           setInt(BRAC_SO_AUDIO_BLOCK_MS, 20) && setInt(BRAC_SO_CAMERA_WIDTH, 160) &&
+           setInt(BRAC_SO_CAMERA_HEIGHT, 120) && setInt(BRAC_SO_CAMERA_FPS, 10) &&
+           setInt(BRAC_SO_ONLINE_QUERY_DELAY, 0);
+}
+
 void MediaFixture::SetUp()
 {
     ASSERT_EQ(kerneltest::EnsureHandlePools(), 1);
@@ -62,12 +74,7 @@ void MediaFixture::SetUp()
     ASSERT_TRUE(server.Start());
     sdk = LoadAnyChat();
     ASSERT_NE(sdk, nullptr) << "BRAnyChatCore.dll beside the tests";
-    SetSdkText(BRAC_SO_AUDIO_DEVICES, kBracToneDevice);
-    SetSdkInt(BRAC_SO_AUDIO_BLOCK_MS, 20);
-    SetSdkInt(BRAC_SO_CAMERA_WIDTH, 160);
-    SetSdkInt(BRAC_SO_CAMERA_HEIGHT, 120);
-    SetSdkInt(BRAC_SO_CAMERA_FPS, 10);
-    SetSdkInt(BRAC_SO_ONLINE_QUERY_DELAY, 0);
+    ASSERT_TRUE(UseTestOptions(sdk, kBracToneDevice));
     kernel = new GuiKernel(nullptr);
     hwnd = kernel->CreateNativeWindow("framework", 640, 480, GWF_POPUP, nullptr);
     ASSERT_NE(hwnd, nullptr);

@@ -59,6 +59,11 @@ public:
     std::function<void(const Posted&)> onMessage;
 };
 
+// The stand-in's options the media tests run with: these audio devices
+// (one a line), 20 ms audio blocks, a 160 x 120 camera at 10 frames a
+// second and the online list at once; false when the SDK refuses one.
+bool UseTestOptions(const AnyChatApi* sdk, const std::string& audioDevices);
+
 // Pixels of a 24- or 32-bit frame, bottom row first, rows padded to 4 bytes.
 std::vector<uint8_t> SolidFrame(int w, int h, int bits, uint32_t rgb);
 

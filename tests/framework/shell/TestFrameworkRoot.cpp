@@ -593,11 +593,11 @@ TEST_F(FrameworkRoot, a_snapshot_moves_to_the_desktop_under_a_name_that_stays_th
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].rfind(".._.._up_and_out-17-900001-", 0), 0u) << names[0];
     EXPECT_EQ(names[0].substr(names[0].size() - 4), ".jpg");
-    // The window message does the same.
+    // The window message does the same with the copy made for it, which
+    // its handler takes over.
     fs::remove(desktop.Native() / names[0]);
     media.Write("second.jpg", "JPEG");
-    const std::string second = media.WinOf("second.jpg");
-    fw->WindowProc(FRAMEWORK_MSG_SNAPSHOT, 0, reinterpret_cast<plat::LPARAM>(second.c_str()));
+    fw->WindowProc(FRAMEWORK_MSG_SNAPSHOT, 0, MakeMediaPath(media.WinOf("second.jpg").c_str()));
     EXPECT_FALSE(fs::exists(media.Native() / "second.jpg"));
 }
 

@@ -1,0 +1,669 @@
+// The Framework's audio and video chat end to end: the real Framework with
+// the media layer installed, the scripted peer on loopback as the game
+// server, the project's media server and the chat SDK stand-in, real
+// threads throughout. Framework message 15 starts the media client, the
+// login goes back to the game server as message 16, the room's users get
+// video panels that the game area places, message 16 gives a panel its
+// media user and asks for its face frames, first frames and camera states
+// reach the panels and the game, the buttons reach the SDK, a snapshot
+// lands on the desktop, and a second message 15 replaces the client while
+// frames flow.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FrameworkTestSupport.h"
+#include "MediaTestSupport.h"
+#include "engine/gui/GuiEvents.h"
+#include "engine/gui/uiTextCtrl.h"
+#include "framework/media/AnyChatLibrary.h"
+#include "framework/media/FrameworkVideo.h"
+#include "framework/media/MediaClient.h"
+#include "framework/media/MediaHooks.h"
+#include "framework/media/uiVideoCanvas.h"
+#include "framework/media/uiVideoPanel.h"
+#include "framework/net/Commands.h"
+#include "framework/shell/GameArea.h"
+#include "framework/shell/ShellEvents.h"
+#include "framework/shell/uiButton.h"
+#include "framework/shell/uiItemList.h"
+#include "framework/shell/uiTextHint.h"
+#include "platform/Files.h"
+#include "platform/System.h"
+#include "platform/TempDir.h"
+#include "tools/mediaserver/MediaPeer.h"
+#include "tools/mediaserver/MediaServer.h"
+#include "tools/peer/FrameworkMessages.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr std::uint32_t kOwnArea = 17, kOwnAccount = 900001; // the launch record's
+constexpr std::uint32_t kAliceArea = 7, kAliceAccount = 1001;
+constexpr int kRoom = 7;
+
+// The game area with what these tests watch: the camera states it hears,
+// where it puts the panels, and whether it takes the face frames itself.
+class MediaGameView : public seamtest::RecordingGameView {
+public:
+    int OnMediaState(std::uint32_t accountNumber, std::uint32_t areaId, std::uint8_t cameraOn, int closed) override
+    {
+        states.push_back(seamtest::CallLine("OnMediaState", {accountNumber, areaId, cameraOn, closed}));
+        return 0;
+    }
+    int OnBeforeMediaMessage() override { return takeMediaMessages; }
+    int GetVideoPlacement(std::uint32_t accountNumber, std::uint32_t areaId, VideoPlacement* out) override
+    {
+        (void)RecordingGameView::GetVideoPlacement(accountNumber, areaId, out);
+        out->x = accountNumber == kOwnAccount ? 5 : 30; // the two apart
+        return 0;
+    }
+    Lines states;
+    int takeMediaMessages = 0;
+};
+
+struct Request {
+    std::uint16_t command;
+    std::vector<std::uint8_t> payload;
+};
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, size_t at)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+class FrameworkMediaTest : public fwtest::FrameworkFixture {
+protected:
+    FrameworkMediaTest() : server(Options()) {}
+
+    static MediaServer::Options Options()
+    {
+        MediaServer::Options o;
+        o.accounts["player"] = "pw-1";
+        o.accounts["alice"] = "pw-2";
+        return o;
+    }
+
+    void SetUp() override
+    {
+        ResetMediaAudioCheck();
+        ASSERT_TRUE(server.Start());
+        sdk = LoadAnyChat();
+        ASSERT_NE(sdk, nullptr) << "BRAnyChatCore.dll beside the tests";
+        ASSERT_TRUE(mediatest::UseTestOptions(sdk, devices));
+        animations.Add("Video.VideoBack", {{20, 10}, {20, 10}, {20, 10}});
+        for (const char* b : {"Video.VideoButtonPhoto", "Video.VideoButtonZoom", "Video.VideoButtonClose",
+                              "Video.VideoButtonOpen", "Video.VideoButtonProp", "Video.AudioButtonClose",
+                              "Video.AudioButtonOpen"})
+            animations.Add(b, {{20, 16}, {20, 16}, {20, 16}, {20, 16}});
+        animations.Add("Video.VoicePanel", {{50, 6}});
+        animations.Add("Video.VoicePanelBack", {{52, 8}});
+        animations.Add("Video.VideoLogo", {{30, 30}, {24, 24}, {12, 12}});
+        InstallMediaWindow();
+        host.makeView = [this] {
+            auto v = std::make_unique<MediaGameView>();
+            view = v.get();
+            return v;
+        };
+        view = nullptr;
+        plat::SetEnvironmentVariableA("XDG_DESKTOP_DIR", desktop.Native().c_str());
+        WriteLayout(fwtest::StandardLayout(true));
+        ASSERT_NE(Build(), nullptr);
+        plat::SetEnvironmentVariableA("XDG_DESKTOP_DIR", nullptr);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(LogIn());
+    }
+
+    void TearDown() override
+    {
+        // The framework ends its client while the server still answers.
+        DestroyAllKernels();
+        framework = nullptr;
+        server.Stop();
+    }
+
+    void Send(std::uint16_t id, const WireBytes& data)
+    {
+        ASSERT_TRUE(peer->Send(CMDT_GAME_TOCLIENT, fwmsg::Carry(id, data)));
+    }
+    // Everything sent before has been dispatched once the game area heard
+    // of this ready message (taken out of its journal again).
+    void Sync()
+    {
+        Send(8, fwmsg::Encode(fwmsg::UserValue{1, 1, 424242}));
+        ASSERT_TRUE(Until([&] {
+            for (auto it = view->calls.begin(); it != view->calls.end(); ++it)
+                if (*it == "OnUserReady(1, 1, 424242)") {
+                    view->calls.erase(it);
+                    return true;
+                }
+            return false;
+        }));
+    }
+    // A user of the room (message 4) with the placement the game answers.
+    void SendUser(std::uint32_t account, std::uint32_t area, const char* nickname, int status = 0, int member = 1)
+    {
+        view->placement = placementFor;
+        fwmsg::UserRecord u{};
+        u.areaId = static_cast<int32_t>(area);
+        u.accountNumber = static_cast<int32_t>(account);
+        std::strncpy(u.nickname, nickname, sizeof u.nickname - 1);
+        u.sexCode = '1';
+        u.member = member;
+        u.status = static_cast<int16_t>(status);
+        Send(4, fwmsg::Encode(u));
+    }
+    void SendMediaServer(const std::string& password = "pw-1", int port = -1)
+    {
+        fwmsg::MediaServer m{};
+        std::strcpy(m.address, "127.0.0.1");
+        m.port = port < 0 ? server.Port() : port;
+        std::strcpy(m.user, "player");
+        std::strncpy(m.password, password.c_str(), sizeof m.password - 1);
+        m.room = kRoom;
+        Send(15, fwmsg::Encode(m));
+    }
+    void SendMediaId(std::uint32_t account, std::uint32_t area, int mediaId)
+    {
+        Send(16, fwmsg::Encode(fwmsg::UserValue{static_cast<int32_t>(area), static_cast<int32_t>(account), mediaId}));
+    }
+    void SendFaceFrame(std::uint32_t account, std::uint32_t area, int code, const std::string& name)
+    {
+        std::vector<std::uint8_t> p(20);
+        const std::int32_t fields[5] = {static_cast<std::int32_t>(area), static_cast<std::int32_t>(account), code, 0,
+                                        0};
+        std::memcpy(p.data(), fields, sizeof fields);
+        p.push_back(static_cast<std::uint8_t>(name.size()));
+        p.insert(p.end(), name.begin(), name.end());
+        ASSERT_TRUE(peer->Send(CMDT_GAME_RSPPLAYERFACE_FRAME, p));
+    }
+
+    // What the client sends the game server until count requests of that
+    // command came (the others are kept in requests too).
+    std::vector<Request> Collect(std::uint16_t command, int count, int ms = 10000)
+    {
+        std::vector<Request> got;
+        EXPECT_TRUE(WithPeer(
+            [&] {
+                int seen = 0;
+                ScriptedPeer::Frame f;
+                while (seen < count && peer->ReadFrame(f, ms)) {
+                    requests.push_back(Request{f.command, f.payload});
+                    if (f.command == command) {
+                        got.push_back(Request{f.command, f.payload});
+                        ++seen;
+                    }
+                }
+                return seen == count;
+            },
+            ms + 1000));
+        return got;
+    }
+    // The client logged in to the media server: its message 16 read; the
+    // own media id.
+    int MediaLoggedIn()
+    {
+        const std::vector<Request> sent = Collect(CMDT_GAME_TOSERVER, 1);
+        if (sent.empty())
+            return 0;
+        lastMediaRecord = sent[0].payload;
+        return static_cast<int>(U32At(sent[0].payload, 12));
+    }
+
+    uiVideoPanel* PanelOf(std::uint32_t account, std::uint32_t area) { return framework->FindVideoPanel(account, area); }
+
+    // The room with the own user and Alice seated, the media client logged
+    // in and in the room: the own media id.
+    int Seated()
+    {
+        SendUser(kOwnAccount, kOwnArea, "Me");
+        SendUser(kAliceAccount, kAliceArea, "Alice");
+        SendMediaServer();
+        const int own = MediaLoggedIn();
+        EXPECT_TRUE(Until([&] { return GetMediaClient() && GetMediaClient()->GetRoomId() == kRoom; }));
+        return own;
+    }
+    // A peer of the media room, as Alice's client.
+    std::unique_ptr<MediaPeer> Alice()
+    {
+        auto alice = std::make_unique<MediaPeer>();
+        EXPECT_TRUE(alice->Connect(server.Port()));
+        EXPECT_NE(alice->Login("alice", "pw-2"), 0);
+        EXPECT_EQ(alice->Enter(kRoom), 0);
+        return alice;
+    }
+    bool OwnTextureMade()
+    {
+        TextureRegion r{};
+        return Until([&] { return GetMediaClient()->GetSlotRegion(-1, &r) && r.texture != 0; });
+    }
+
+    MediaServer server;
+    const AnyChatApi* sdk = nullptr;
+    std::string devices = kBracToneDevice;
+    VideoPlacement placementFor{0, 0, 1, 1, 1};
+    MediaGameView* view = nullptr;
+    kvtest::TempDir desktop;
+    std::vector<Request> requests;
+    std::vector<std::uint8_t> lastMediaRecord;
+};
+
+class FrameworkMediaTwoDevices : public FrameworkMediaTest {
+protected:
+    FrameworkMediaTwoDevices() { devices = "Silence\nTest tone"; }
+};
+
+} // namespace
+
+TEST_F(FrameworkMediaTwoDevices, message_15_logs_in_and_the_login_sends_message_16_enters_and_picks_a_device)
+{
+    SendMediaServer();
+    const int own = MediaLoggedIn();
+    ASSERT_GT(own, 0);
+    ASSERT_EQ(lastMediaRecord.size(), 4u + 13u);
+    EXPECT_EQ(lastMediaRecord[0] | lastMediaRecord[1] << 8, 16);
+    EXPECT_EQ(lastMediaRecord[2] | lastMediaRecord[3] << 8, 13);
+    EXPECT_EQ(U32At(lastMediaRecord, 4), kOwnArea);
+    EXPECT_EQ(U32At(lastMediaRecord, 8), kOwnAccount);
+    EXPECT_EQ(lastMediaRecord[16], 0);
+    EXPECT_EQ(GetMediaClient()->GetOwnUserId(), own);
+    ASSERT_TRUE(Until([&] { return GetMediaClient()->GetRoomId() == kRoom; }));
+
+    EXPECT_TRUE(log.Contains("连接服务器成功..."));
+    EXPECT_TRUE(log.Contains("Host Name = "));
+    EXPECT_TRUE(log.Contains("登录服务器成功，自己的用户编号为：" + std::to_string(own)));
+    EXPECT_TRUE(log.Contains("video:Test pattern camera"));
+    EXPECT_TRUE(log.Contains("audio:Silence"));
+    EXPECT_TRUE(log.Contains("system default select audio:Silence"));
+    EXPECT_FALSE(log.Contains("pw-1")) << "the password is never logged";
+    // The silent first device gives way to the second, which sounds.
+    ASSERT_TRUE(Until([&] { return log.Contains("has no audio data,select:Test tone"); }));
+    ASSERT_TRUE(Until([&] { return log.Contains("有音频数据。") && log.Contains("system default"); }));
+    auto* media = static_cast<FrameworkVideo*>(framework->GetMedia());
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(media->GetDevices().AudioCount(), 2);
+}
+
+TEST_F(FrameworkMediaTest, a_refused_login_and_an_unreachable_server_are_only_logged)
+{
+    SendMediaServer("wrong");
+    ASSERT_TRUE(Until([&] { return log.Contains("登录服务器失败，出错代码为： "); }, 10000));
+    Sync();
+    EXPECT_EQ(GetMediaClient()->GetOwnUserId(), -1);
+
+    MediaServer closed;
+    ASSERT_TRUE(closed.Start());
+    const int port = closed.Port();
+    closed.Stop();
+    SendMediaServer("pw-1", port);
+    ASSERT_TRUE(Until([&] { return log.Contains("2连接服务器127.0.0.1:" + std::to_string(port) + "失败..."); }, 10000));
+    for (const Request& r : requests)
+        EXPECT_NE(r.command, CMDT_GAME_TOSERVER) << "no media id without a login";
+    EXPECT_TRUE(peer->ExpectSilence(100));
+}
+
+TEST_F(FrameworkMediaTest, seated_players_get_panels_that_the_game_places_and_lookers_on_none)
+{
+    placementFor = VideoPlacement{0, 40, 2, 1, 1};
+    SendUser(kOwnAccount, kOwnArea, "Me");
+    SendUser(kAliceAccount, kAliceArea, "Alice");
+    SendUser(1002, 7, "Watcher", 5);
+    Sync();
+    uiVideoPanel* own = PanelOf(kOwnAccount, kOwnArea);
+    uiVideoPanel* alice = PanelOf(kAliceAccount, kAliceArea);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(alice, nullptr);
+    EXPECT_EQ(PanelOf(1002, 7), nullptr);
+    EXPECT_EQ(own->GetParent(), framework);
+    EXPECT_EQ(own->IsOwn(), 1);
+    EXPECT_EQ(alice->IsOwn(), 0);
+    EXPECT_EQ(alice->GetPlayerName(), "Alice");
+    // Mode 2 from the game: 120 x 90 and the default border.
+    EXPECT_EQ(alice->GetWidth(), 140);
+    EXPECT_EQ(alice->GetHeight(), 145);
+    EXPECT_EQ(alice->GetAbsX(), 30);
+    EXPECT_EQ(alice->GetAbsY(), 40);
+    EXPECT_EQ(own->GetAbsX(), 5);
+    EXPECT_TRUE(alice->IsVisible());
+    // The services find the same panels; a user without one has none.
+    FrameworkServices* services = framework;
+    EXPECT_EQ(services->GetVideoPanel(kAliceAccount, kAliceArea), alice);
+    EXPECT_EQ(services->GetVideoPanel(1, 1), nullptr);
+    EXPECT_EQ(services->SetVideoPanelName(kAliceAccount, kAliceArea, "Alicia", static_cast<int>(0xFF00FF00u)), 1);
+    EXPECT_EQ(alice->GetPlayerName(), "Alicia");
+    EXPECT_EQ(services->SetVideoPanelName(1, 1, "x", 0), 0);
+    EXPECT_EQ(services->SetVideoPanelLogo(kAliceAccount, kAliceArea, "Video.VideoLogo", 1), 1);
+    EXPECT_EQ(services->SetVideoPanelLogo(1, 1, "Video.VideoLogo", 1), 0);
+
+    // The game moves them when asked to lay them out again.
+    placementFor = VideoPlacement{0, 0, 3, 0, 0};
+    view->placement = placementFor;
+    services->RelayoutVideoPanels();
+    EXPECT_EQ(alice->GetWidth(), 66);
+    EXPECT_EQ(alice->GetHeight(), 101);
+    EXPECT_FALSE(alice->IsVisible());
+
+    // The player leaves: his panel goes.
+    Send(7, fwmsg::Encode(fwmsg::UserValue{kAliceArea, kAliceAccount, 0}));
+    Sync();
+    EXPECT_EQ(PanelOf(kAliceAccount, kAliceArea), nullptr);
+    EXPECT_EQ(framework->FindVideoPanel(kOwnAccount, kOwnArea), own);
+}
+
+TEST_F(FrameworkMediaTest, a_looker_on_sees_the_players_panels_without_audio_buttons)
+{
+    SendUser(kOwnAccount, kOwnArea, "Me", 5);
+    SendUser(kAliceAccount, kAliceArea, "Alice");
+    Sync();
+    EXPECT_EQ(PanelOf(kOwnAccount, kOwnArea), nullptr);
+    uiVideoPanel* alice = PanelOf(kAliceAccount, kAliceArea);
+    ASSERT_NE(alice, nullptr);
+    EXPECT_FALSE(alice->GetButton(uiVideoPanel::BUTTON_AUDIO_CLOSE)->IsEnabled());
+    EXPECT_FALSE(alice->GetButton(uiVideoPanel::BUTTON_AUDIO_OPEN)->IsEnabled());
+}
+
+TEST_F(FrameworkMediaTest, message_16_names_the_panels_media_user_and_asks_for_its_four_face_frames)
+{
+    const int own = Seated();
+    ASSERT_GT(own, 0);
+    requests.clear();
+    SendMediaId(kAliceAccount, kAliceArea, 4242);
+    const std::vector<Request> asked = Collect(CMDT_GAME_REQPLAYERFACE_FRAME, 4);
+    ASSERT_EQ(asked.size(), 4u);
+    std::vector<std::uint32_t> codes;
+    for (const Request& r : asked) {
+        ASSERT_EQ(r.payload.size(), 12u);
+        EXPECT_EQ(U32At(r.payload, 0), kAliceArea);
+        EXPECT_EQ(U32At(r.payload, 4), kAliceAccount);
+        codes.push_back(U32At(r.payload, 8));
+    }
+    EXPECT_EQ(codes, (std::vector<std::uint32_t>{8, 4, 2, 1}));
+    uiVideoPanel* alice = PanelOf(kAliceAccount, kAliceArea);
+    ASSERT_NE(alice, nullptr);
+    EXPECT_EQ(alice->GetMediaUserId(), 4242);
+    EXPECT_EQ(framework->FindVideoPanelByMediaId(4242), alice);
+    EXPECT_EQ(framework->FindVideoPanelByMediaId(4243), nullptr);
+    EXPECT_EQ(alice->GetNameText()->GetTextColor(), 0xFFFFFFFFu);
+    // A media id for a user without a record makes no panel.
+    SendMediaId(555, 5, 77);
+    Sync();
+    EXPECT_EQ(PanelOf(555, 5), nullptr);
+}
+
+TEST_F(FrameworkMediaTest, first_frames_and_camera_states_reach_the_panels_and_the_game)
+{
+    const int own = Seated();
+    ASSERT_GT(own, 0);
+    auto alice = Alice();
+    SendMediaId(kAliceAccount, kAliceArea, alice->Id());
+    Sync();
+    uiVideoPanel* alicePanel = PanelOf(kAliceAccount, kAliceArea);
+    ASSERT_NE(alicePanel, nullptr);
+    ASSERT_TRUE(Until([&] { return GetMediaClient()->GetSlotRegion(alice->Id(), nullptr); }));
+
+    // Alice's camera opens: the server tells the client (3027).
+    ASSERT_TRUE(alice->SetCamera(2));
+    ASSERT_TRUE(Until([&] { return !view->states.empty(); }));
+    EXPECT_EQ(view->states[0], seamtest::CallLine("OnMediaState", {kAliceAccount, kAliceArea, 1, 0}));
+    EXPECT_EQ(alicePanel->GetCameraByte(), 1);
+    // Her first frame (3030) shows her video.
+    const std::vector<uint8_t> frame = mediatest::SolidFrame(160, 120, 24, 0x00FF00);
+    ASSERT_TRUE(Until([&] {
+        (void)alice->SendVideo(MediaPeer::Header24(160, 120), frame.data(), frame.size());
+        alice->Drain();
+        return log.Contains("视频数据" + std::to_string(alice->Id()));
+    }));
+    uiVideoCanvas* canvas = alicePanel->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetUserId(), alice->Id());
+    EXPECT_EQ(canvas->GetWidth(), 160);
+    // Her camera closes: the canvas says so, and the game hears of it.
+    view->states.clear();
+    ASSERT_TRUE(alice->SetCamera(1));
+    ASSERT_TRUE(Until([&] { return !view->states.empty(); }));
+    EXPECT_EQ(view->states[0], seamtest::CallLine("OnMediaState", {kAliceAccount, kAliceArea, 0, 0}));
+    EXPECT_STREQ(canvas->GetCaption()->GetText(), "视频已关闭");
+}
+
+TEST_F(FrameworkMediaTest, the_own_video_that_ran_before_the_media_id_shows_once_the_id_arrives)
+{
+    const int own = Seated();
+    ASSERT_GT(own, 0);
+    // The own camera's first frame came while no panel had the own media
+    // id: its 3030 found none and is not posted again.
+    ASSERT_TRUE(OwnTextureMade());
+    Sync();
+    uiVideoPanel* panel = PanelOf(kOwnAccount, kOwnArea);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetCameraByte(), 0);
+    SendMediaId(kOwnAccount, kOwnArea, own);
+    Sync();
+    EXPECT_EQ(panel->GetCameraByte(), 1);
+    ASSERT_NE(panel->GetCanvas(), nullptr);
+    EXPECT_EQ(panel->GetCanvas()->GetUserId(), own);
+    EXPECT_TRUE(log.Contains("视频数据" + std::to_string(own)));
+    EXPECT_EQ(view->states, (Lines{seamtest::CallLine("OnMediaState", {kOwnAccount, kOwnArea, 1, 0})}));
+}
+
+TEST_F(FrameworkMediaTest, a_snapshot_of_the_own_video_is_moved_to_the_desktop)
+{
+    const int own = Seated();
+    SendMediaId(kOwnAccount, kOwnArea, own);
+    ASSERT_TRUE(OwnTextureMade());
+    ASSERT_TRUE(Until([&] { return PanelOf(kOwnAccount, kOwnArea)->GetCameraByte() == 1; }));
+    FrameworkServices* services = framework;
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_SNAPSHOT, kOwnAccount, kOwnArea), 1);
+    auto desktopFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(desktop.Native()))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
+    ASSERT_TRUE(Until([&] { return !desktopFiles().empty(); }, 10000));
+    const std::vector<std::string> names = desktopFiles();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("shot-17-900001-", 0), 0u) << names[0];
+    EXPECT_EQ(names[0].substr(names[0].size() - 4), ".jpg");
+    EXPECT_GT(fs::file_size(desktop.Native() / names[0]), 0u);
+    // The SDK's folder in the resource directory keeps nothing.
+    char folder[MAX_PATH_CHARS] = {};
+    MakeFullPath("SnapShot", folder);
+    ASSERT_TRUE(fs::exists(plat::ToNativePath(folder)));
+    EXPECT_TRUE(fs::is_empty(plat::ToNativePath(folder)));
+}
+
+TEST_F(FrameworkMediaTest, the_panel_buttons_reach_the_sdk_unless_the_game_refuses)
+{
+    const int own = Seated();
+    auto alice = Alice();
+    SendMediaId(kOwnAccount, kOwnArea, own);
+    SendMediaId(kAliceAccount, kAliceArea, alice->Id());
+    Sync();
+    FrameworkServices* services = framework;
+    uiVideoPanel* panel = PanelOf(kAliceAccount, kAliceArea);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_CLOSE_CAMERA, 1, 1), 0) << "no panel";
+    view->propUseAnswer = 1;
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_CLOSE_CAMERA, kAliceAccount, kAliceArea), 0);
+    EXPECT_EQ(panel->IsCameraClosed(), 0);
+    view->propUseAnswer = 0;
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_CLOSE_CAMERA, kAliceAccount, kAliceArea), 1);
+    EXPECT_EQ(panel->IsCameraClosed(), 1);
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_OPEN_CAMERA, kAliceAccount, kAliceArea), 1);
+    EXPECT_EQ(panel->IsCameraClosed(), 0);
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_CLOSE_MICROPHONE, kAliceAccount, kAliceArea), 1);
+    EXPECT_EQ(panel->IsMicrophoneClosed(), 1);
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_OPEN_MICROPHONE, kAliceAccount, kAliceArea), 1);
+    EXPECT_EQ(panel->IsMicrophoneClosed(), 0);
+    EXPECT_EQ(services->OnVideoPanelButton(7, kAliceAccount, kAliceArea), 0);
+    EXPECT_EQ(services->OnVideoPanelButton(0, kAliceAccount, kAliceArea), 0);
+    // The server hears the client stop and start watching her.
+    EXPECT_FALSE(log.Contains("打开" + std::to_string(alice->Id()) + "视频失败"));
+    // The game heard of each camera change, with her camera byte and the
+    // closed flag.
+    Lines changes;
+    for (const std::string& s : view->states)
+        if (s.find("1001, 7") != std::string::npos)
+            changes.push_back(s);
+    EXPECT_EQ(changes, (Lines{seamtest::CallLine("OnMediaState", {kAliceAccount, kAliceArea, 0, 1}),
+                              seamtest::CallLine("OnMediaState", {kAliceAccount, kAliceArea, 0, 0})}));
+}
+
+TEST_F(FrameworkMediaTest, the_prop_button_opens_the_props_menu_on_the_target)
+{
+    SendUser(kOwnAccount, kOwnArea, "Me");
+    SendUser(kAliceAccount, kAliceArea, "Alice");
+    Sync();
+    FrameworkServices* services = framework;
+    uiItemList* list = framework->GetItemList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_PROPS, kAliceAccount, kAliceArea), 1);
+    EXPECT_TRUE(list->IsVisible());
+    EXPECT_EQ(kernel->GetRoleHolder(ROLE_POPUP), list);
+    ASSERT_EQ(list->CountItems(), 5);
+    for (int key : {50, 51, 70, 71, 1024})
+        ASSERT_NE(list->FindItem(key), nullptr) << key;
+    EXPECT_STREQ(list->FindItem(1024)->GetText(), "请Alice离开.");
+    EXPECT_STREQ(list->FindItem(50)->GetText(), "给Alice送玫瑰1朵.");
+    EXPECT_EQ(list->FindItem(70)->userId[0], kAliceAccount);
+    EXPECT_EQ(list->FindItem(70)->userId[1], kAliceArea);
+    // On oneself nobody is asked to leave, and the items are made anew.
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_PROPS, kOwnAccount, kOwnArea), 1);
+    EXPECT_EQ(list->CountItems(), 4);
+    EXPECT_EQ(list->FindItem(1024), nullptr);
+    EXPECT_STREQ(list->FindItem(51)->GetText(), "给Me送钻石1颗.");
+}
+
+TEST_F(FrameworkMediaTest, a_panels_buttons_show_and_hide_the_framework_tooltip)
+{
+    SendUser(kOwnAccount, kOwnArea, "Me");
+    Sync();
+    uiVideoPanel* panel = PanelOf(kOwnAccount, kOwnArea);
+    ASSERT_NE(panel, nullptr);
+    uiTextHint* hint = framework->GetTextHint();
+    ASSERT_NE(hint, nullptr);
+    auto hintText = [&]() -> std::string {
+        for (int i = 0; i < hint->GetChildCount(); ++i)
+            if (auto* text = dynamic_cast<uiTextCtrl*>(hint->GetChild(i)))
+                return text->GetText();
+        return "";
+    };
+    struct Case {
+        int button;
+        const char* text; // null: no tooltip
+    };
+    const Case cases[] = {
+        {uiVideoPanel::BUTTON_PHOTO, "快照"},         {uiVideoPanel::BUTTON_OPEN, "打开视频"},
+        {uiVideoPanel::BUTTON_PROP, nullptr},         {uiVideoPanel::BUTTON_AUDIO_CLOSE, "关闭音频"},
+    };
+    for (const Case& c : cases) {
+        hint->Show(0);
+        uiButton* button = panel->GetButton(c.button);
+        ASSERT_TRUE(button->IsVisible()) << c.button;
+        (void)panel->OnEvent(button, EV_MOUSE_ENTER, 0, 0);
+        if (!c.text) {
+            EXPECT_FALSE(hint->IsVisible()) << c.button;
+            continue;
+        }
+        EXPECT_TRUE(hint->IsVisible()) << c.button;
+        EXPECT_EQ(hintText(), c.text);
+        EXPECT_EQ(hint->GetAbsX(), button->GetAbsX());
+        EXPECT_EQ(hint->GetAbsY(), button->GetAbsY() + button->GetHeight());
+        EXPECT_EQ(kernel->GetRoleHolder(ROLE_POPUP), hint);
+        (void)panel->OnEvent(button, EV_MOUSE_LEAVE, 0, 0);
+        EXPECT_FALSE(hint->IsVisible());
+    }
+}
+
+TEST_F(FrameworkMediaTest, hiding_the_video_panel_buttons_hides_the_seven_of_every_panel)
+{
+    SendUser(kOwnAccount, kOwnArea, "Me");
+    SendUser(kAliceAccount, kAliceArea, "Alice");
+    Sync();
+    FrameworkServices* services = framework;
+    services->HideVideoPanelButtons();
+    for (uiVideoPanel* panel : {PanelOf(kOwnAccount, kOwnArea), PanelOf(kAliceAccount, kAliceArea)}) {
+        ASSERT_NE(panel, nullptr);
+        for (int i = 0; i < uiVideoPanel::BUTTON_COUNT; ++i) {
+            EXPECT_FALSE(panel->GetButton(i)->IsVisible()) << i;
+            EXPECT_FALSE(panel->GetButton(i)->IsEnabled()) << i;
+        }
+    }
+}
+
+TEST_F(FrameworkMediaTest, face_frame_replies_reach_the_panel_unless_the_game_takes_them)
+{
+    SendUser(kAliceAccount, kAliceArea, "Alice");
+    Sync();
+    uiVideoPanel* panel = PanelOf(kAliceAccount, kAliceArea);
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        int code;
+        std::string name;
+        int takenByGame;
+        int expectCode;      // the code whose file is then looked at
+        std::string expect;  // its file
+    };
+    const Case cases[] = {
+        {8, "Faces\\big.png", 0, 8, "Faces\\big.png"},
+        {4, "Faces\\normal.png", 1, 4, ""},          // the game took it
+        {3, "Faces\\odd.png", 0, 8, "Faces\\big.png"}, // size code 3: nothing
+        {8, "..\\..\\outside.png", 0, 8, "Faces\\big.png"}, // leaves the resource directory
+        {2, "C:\\abs.png", 0, 2, ""},
+    };
+    for (const Case& c : cases) {
+        view->takeMediaMessages = c.takenByGame;
+        SendFaceFrame(kAliceAccount, kAliceArea, c.code, c.name);
+        Sync();
+        EXPECT_EQ(panel->GetFaceFrame(c.expectCode), c.expect) << c.code << " " << c.name;
+    }
+    EXPECT_EQ(panel->GetFaceFrame(3), "");
+    // A reply for a user without a panel changes nothing.
+    view->takeMediaMessages = 0;
+    SendFaceFrame(1, 1, 8, "Faces\\x.png");
+    Sync();
+}
+
+TEST_F(FrameworkMediaTest, a_second_message_15_while_frames_flow_replaces_the_client_and_the_video_comes_back)
+{
+    const int own = Seated();
+    auto alice = Alice();
+    SendMediaId(kOwnAccount, kOwnArea, own);
+    SendMediaId(kAliceAccount, kAliceArea, alice->Id());
+    ASSERT_TRUE(OwnTextureMade());
+    uiVideoPanel* panel = PanelOf(kOwnAccount, kOwnArea);
+    ASSERT_TRUE(Until([&] { return panel->GetCameraByte() == 1; }));
+    std::atomic<bool> stop{false};
+    const std::vector<uint8_t> frame = mediatest::SolidFrame(160, 120, 24, 0x0000FF);
+    std::thread sender([&] {
+        while (!stop) {
+            (void)alice->SendVideo(MediaPeer::Header24(160, 120), frame.data(), frame.size());
+            alice->Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    MediaClient* first = GetMediaClient();
+    SendMediaServer();
+    const int again = MediaLoggedIn();
+    stop = true;
+    sender.join();
+    ASSERT_GT(again, 0);
+    EXPECT_NE(GetMediaClient(), nullptr);
+    (void)first; // gone: never touched again
+    ASSERT_TRUE(Until([&] { return GetMediaClient()->GetRoomId() == kRoom; }));
+    // The server names the new media user; the own video runs again.
+    SendMediaId(kOwnAccount, kOwnArea, again);
+    ASSERT_TRUE(OwnTextureMade());
+    ASSERT_TRUE(Until([&] { return panel->GetCanvas() && panel->GetCanvas()->GetUserId() == again; }));
+    EXPECT_EQ(framework->FindVideoPanelByMediaId(again), panel);
+}
