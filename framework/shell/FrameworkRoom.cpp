@@ -231,7 +231,7 @@ void Framework::AddOrUpdatePlayer(uint32_t accountNumber, uint32_t areaId, const
         (void)game->OnUserInfo(accountNumber, areaId, 0);
     // The game may have changed the room meanwhile: look the player up again.
     Player* now = FindPlayer(accountNumber, areaId);
-    if (now && now->GetStatus() != Player::kStatusLookerOn)
+    if (now && now->GetStatus() != Player::kStatusLookerOn && !FindVideoPanel(accountNumber, areaId))
         CreateVideoPanel(accountNumber, areaId);
 }
 

@@ -455,6 +455,23 @@ TEST_F(FrameworkMediaTest, the_own_video_that_ran_before_the_media_id_shows_once
     EXPECT_EQ(view->states, (Lines{seamtest::CallLine("OnMediaState", {kOwnAccount, kOwnArea, 1, 0})}));
 }
 
+TEST_F(FrameworkMediaTest, updates_of_a_seated_players_record_keep_his_panel_and_its_video)
+{
+    const int own = Seated();
+    SendMediaId(kOwnAccount, kOwnArea, own);
+    ASSERT_TRUE(OwnTextureMade());
+    uiVideoPanel* panel = PanelOf(kOwnAccount, kOwnArea);
+    ASSERT_TRUE(Until([&] { return panel->GetCameraByte() == 1; }));
+    uiVideoCanvas* canvas = panel->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    SendUser(kOwnAccount, kOwnArea, "Me again");
+    Send(5, fwmsg::Encode(fwmsg::StateRecord{static_cast<int32_t>(kOwnArea), static_cast<int32_t>(kOwnAccount), 3}));
+    Sync();
+    EXPECT_EQ(PanelOf(kOwnAccount, kOwnArea), panel);
+    EXPECT_EQ(panel->GetCanvas(), canvas);
+    EXPECT_EQ(canvas->GetUserId(), own);
+}
+
 TEST_F(FrameworkMediaTest, a_snapshot_of_the_own_video_is_moved_to_the_desktop)
 {
     const int own = Seated();
