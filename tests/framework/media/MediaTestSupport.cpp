@@ -37,6 +37,19 @@ int FrameworkStandIn::OnEvent(GUI* sender, int code, plat::WPARAM wparam, plat::
     return 0;
 }
 
+Look LookAt(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before, int width, int x0, int y0, int w,
+            int h)
+{
+    Look look;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            look.lit += (now[i] & 0xFFFFFF) != 0;
+            look.changed += !before.empty() && now[i] != before[i];
+        }
+    return look;
+}
+
 std::vector<uint8_t> SolidFrame(int w, int h, int bits, uint32_t rgb)
 {
     const size_t pitch = MediaPeer::RowBytes(w, bits);

@@ -64,6 +64,15 @@ public:
 // second and the online list at once; false when the SDK refuses one.
 bool UseTestOptions(const AnyChatApi* sdk, const std::string& audioDevices);
 
+// Lit pixels of a rectangle of a screen grab of that width, and how many
+// differ from the grab before (empty: none counted).
+struct Look {
+    int lit = 0;
+    int changed = 0;
+};
+Look LookAt(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before, int width, int x0, int y0, int w,
+            int h);
+
 // Pixels of a 24- or 32-bit frame, bottom row first, rows padded to 4 bytes.
 std::vector<uint8_t> SolidFrame(int w, int h, int bits, uint32_t rgb);
 

@@ -13,252 +13,33 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "FrameworkTestSupport.h"
+#include "FrameworkMediaTestSupport.h"
 #include "MediaTestSupport.h"
 #include "engine/gui/GuiEvents.h"
 #include "engine/gui/uiTextCtrl.h"
-#include "framework/media/AnyChatLibrary.h"
 #include "framework/media/FrameworkVideo.h"
 #include "framework/media/MediaClient.h"
-#include "framework/media/MediaHooks.h"
 #include "framework/media/uiVideoCanvas.h"
 #include "framework/media/uiVideoPanel.h"
 #include "framework/net/Commands.h"
-#include "framework/shell/GameArea.h"
-#include "framework/shell/ShellEvents.h"
 #include "framework/shell/uiButton.h"
 #include "framework/shell/uiItemList.h"
 #include "framework/shell/uiTextHint.h"
 #include "platform/Files.h"
-#include "platform/System.h"
-#include "platform/TempDir.h"
-#include "tools/mediaserver/MediaPeer.h"
-#include "tools/mediaserver/MediaServer.h"
 #include "tools/peer/FrameworkMessages.h"
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
+using namespace fwmedia;
 
 namespace {
 
-constexpr std::uint32_t kOwnArea = 17, kOwnAccount = 900001; // the launch record's
-constexpr std::uint32_t kAliceArea = 7, kAliceAccount = 1001;
-constexpr int kRoom = 7;
+class FrameworkMediaTest : public FrameworkMediaFixture {};
 
-// The game area with what these tests watch: the camera states it hears,
-// where it puts the panels, and whether it takes the face frames itself.
-class MediaGameView : public seamtest::RecordingGameView {
-public:
-    int OnMediaState(std::uint32_t accountNumber, std::uint32_t areaId, std::uint8_t cameraOn, int closed) override
-    {
-        states.push_back(seamtest::CallLine("OnMediaState", {accountNumber, areaId, cameraOn, closed}));
-        return 0;
-    }
-    int OnBeforeMediaMessage() override { return takeMediaMessages; }
-    int GetVideoPlacement(std::uint32_t accountNumber, std::uint32_t areaId, VideoPlacement* out) override
-    {
-        (void)RecordingGameView::GetVideoPlacement(accountNumber, areaId, out);
-        out->x = accountNumber == kOwnAccount ? 5 : 30; // the two apart
-        return 0;
-    }
-    Lines states;
-    int takeMediaMessages = 0;
-};
-
-struct Request {
-    std::uint16_t command;
-    std::vector<std::uint8_t> payload;
-};
-
-std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, size_t at)
-{
-    std::uint32_t v = 0;
-    std::memcpy(&v, bytes.data() + at, 4);
-    return v;
-}
-
-class FrameworkMediaTest : public fwtest::FrameworkFixture {
-protected:
-    FrameworkMediaTest() : server(Options()) {}
-
-    static MediaServer::Options Options()
-    {
-        MediaServer::Options o;
-        o.accounts["player"] = "pw-1";
-        o.accounts["alice"] = "pw-2";
-        return o;
-    }
-
-    void SetUp() override
-    {
-        ResetMediaAudioCheck();
-        ASSERT_TRUE(server.Start());
-        sdk = LoadAnyChat();
-        ASSERT_NE(sdk, nullptr) << "BRAnyChatCore.dll beside the tests";
-        ASSERT_TRUE(mediatest::UseTestOptions(sdk, devices));
-        animations.Add("Video.VideoBack", {{20, 10}, {20, 10}, {20, 10}});
-        for (const char* b : {"Video.VideoButtonPhoto", "Video.VideoButtonZoom", "Video.VideoButtonClose",
-                              "Video.VideoButtonOpen", "Video.VideoButtonProp", "Video.AudioButtonClose",
-                              "Video.AudioButtonOpen"})
-            animations.Add(b, {{20, 16}, {20, 16}, {20, 16}, {20, 16}});
-        animations.Add("Video.VoicePanel", {{50, 6}});
-        animations.Add("Video.VoicePanelBack", {{52, 8}});
-        animations.Add("Video.VideoLogo", {{30, 30}, {24, 24}, {12, 12}});
-        InstallMediaWindow();
-        host.makeView = [this] {
-            auto v = std::make_unique<MediaGameView>();
-            view = v.get();
-            return v;
-        };
-        view = nullptr;
-        plat::SetEnvironmentVariableA("XDG_DESKTOP_DIR", desktop.Native().c_str());
-        WriteLayout(fwtest::StandardLayout(true));
-        ASSERT_NE(Build(), nullptr);
-        plat::SetEnvironmentVariableA("XDG_DESKTOP_DIR", nullptr);
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(LogIn());
-    }
-
-    void TearDown() override
-    {
-        // The framework ends its client while the server still answers.
-        DestroyAllKernels();
-        framework = nullptr;
-        server.Stop();
-    }
-
-    void Send(std::uint16_t id, const WireBytes& data)
-    {
-        ASSERT_TRUE(peer->Send(CMDT_GAME_TOCLIENT, fwmsg::Carry(id, data)));
-    }
-    // Everything sent before has been dispatched once the game area heard
-    // of this ready message (taken out of its journal again).
-    void Sync()
-    {
-        Send(8, fwmsg::Encode(fwmsg::UserValue{1, 1, 424242}));
-        ASSERT_TRUE(Until([&] {
-            for (auto it = view->calls.begin(); it != view->calls.end(); ++it)
-                if (*it == "OnUserReady(1, 1, 424242)") {
-                    view->calls.erase(it);
-                    return true;
-                }
-            return false;
-        }));
-    }
-    // A user of the room (message 4) with the placement the game answers.
-    void SendUser(std::uint32_t account, std::uint32_t area, const char* nickname, int status = 0, int member = 1)
-    {
-        view->placement = placementFor;
-        fwmsg::UserRecord u{};
-        u.areaId = static_cast<int32_t>(area);
-        u.accountNumber = static_cast<int32_t>(account);
-        std::strncpy(u.nickname, nickname, sizeof u.nickname - 1);
-        u.sexCode = '1';
-        u.member = member;
-        u.status = static_cast<int16_t>(status);
-        Send(4, fwmsg::Encode(u));
-    }
-    void SendMediaServer(const std::string& password = "pw-1", int port = -1)
-    {
-        fwmsg::MediaServer m{};
-        std::strcpy(m.address, "127.0.0.1");
-        m.port = port < 0 ? server.Port() : port;
-        std::strcpy(m.user, "player");
-        std::strncpy(m.password, password.c_str(), sizeof m.password - 1);
-        m.room = kRoom;
-        Send(15, fwmsg::Encode(m));
-    }
-    void SendMediaId(std::uint32_t account, std::uint32_t area, int mediaId)
-    {
-        Send(16, fwmsg::Encode(fwmsg::UserValue{static_cast<int32_t>(area), static_cast<int32_t>(account), mediaId}));
-    }
-    void SendFaceFrame(std::uint32_t account, std::uint32_t area, int code, const std::string& name)
-    {
-        std::vector<std::uint8_t> p(20);
-        const std::int32_t fields[5] = {static_cast<std::int32_t>(area), static_cast<std::int32_t>(account), code, 0,
-                                        0};
-        std::memcpy(p.data(), fields, sizeof fields);
-        p.push_back(static_cast<std::uint8_t>(name.size()));
-        p.insert(p.end(), name.begin(), name.end());
-        ASSERT_TRUE(peer->Send(CMDT_GAME_RSPPLAYERFACE_FRAME, p));
-    }
-
-    // What the client sends the game server until count requests of that
-    // command came (the others are kept in requests too).
-    std::vector<Request> Collect(std::uint16_t command, int count, int ms = 10000)
-    {
-        std::vector<Request> got;
-        EXPECT_TRUE(WithPeer(
-            [&] {
-                int seen = 0;
-                ScriptedPeer::Frame f;
-                while (seen < count && peer->ReadFrame(f, ms)) {
-                    requests.push_back(Request{f.command, f.payload});
-                    if (f.command == command) {
-                        got.push_back(Request{f.command, f.payload});
-                        ++seen;
-                    }
-                }
-                return seen == count;
-            },
-            ms + 1000));
-        return got;
-    }
-    // The client logged in to the media server: its message 16 read; the
-    // own media id.
-    int MediaLoggedIn()
-    {
-        const std::vector<Request> sent = Collect(CMDT_GAME_TOSERVER, 1);
-        if (sent.empty())
-            return 0;
-        lastMediaRecord = sent[0].payload;
-        return static_cast<int>(U32At(sent[0].payload, 12));
-    }
-
-    uiVideoPanel* PanelOf(std::uint32_t account, std::uint32_t area) { return framework->FindVideoPanel(account, area); }
-
-    // The room with the own user and Alice seated, the media client logged
-    // in and in the room: the own media id.
-    int Seated()
-    {
-        SendUser(kOwnAccount, kOwnArea, "Me");
-        SendUser(kAliceAccount, kAliceArea, "Alice");
-        SendMediaServer();
-        const int own = MediaLoggedIn();
-        EXPECT_TRUE(Until([&] { return GetMediaClient() && GetMediaClient()->GetRoomId() == kRoom; }));
-        return own;
-    }
-    // A peer of the media room, as Alice's client.
-    std::unique_ptr<MediaPeer> Alice()
-    {
-        auto alice = std::make_unique<MediaPeer>();
-        EXPECT_TRUE(alice->Connect(server.Port()));
-        EXPECT_NE(alice->Login("alice", "pw-2"), 0);
-        EXPECT_EQ(alice->Enter(kRoom), 0);
-        return alice;
-    }
-    bool OwnTextureMade()
-    {
-        TextureRegion r{};
-        return Until([&] { return GetMediaClient()->GetSlotRegion(-1, &r) && r.texture != 0; });
-    }
-
-    MediaServer server;
-    const AnyChatApi* sdk = nullptr;
-    std::string devices = kBracToneDevice;
-    VideoPlacement placementFor{0, 0, 1, 1, 1};
-    MediaGameView* view = nullptr;
-    kvtest::TempDir desktop;
-    std::vector<Request> requests;
-    std::vector<std::uint8_t> lastMediaRecord;
-};
-
-class FrameworkMediaTwoDevices : public FrameworkMediaTest {
+class FrameworkMediaTwoDevices : public FrameworkMediaFixture {
 protected:
     FrameworkMediaTwoDevices() { devices = "Silence\nTest tone"; }
 };

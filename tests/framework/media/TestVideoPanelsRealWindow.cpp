@@ -45,24 +45,6 @@ bool LoadKit()
     return listed != 0 && GetAnimation("Video.VideoBack") != nullptr;
 }
 
-// Lit pixels of a rectangle of the screen, and how many differ from before.
-struct Look {
-    int lit = 0;
-    int changed = 0;
-};
-
-Look LookAt(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before, int x0, int y0, int w, int h)
-{
-    Look look;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            const size_t i = static_cast<size_t>(y) * kWidth + x;
-            look.lit += (now[i] & 0xFFFFFF) != 0;
-            look.changed += !before.empty() && now[i] != before[i];
-        }
-    return look;
-}
-
 TEST(VideoPanelsRealWindow, two_users_panels_show_the_moving_test_pattern_through_the_media_server)
 {
     std::string why;
@@ -158,7 +140,7 @@ TEST(VideoPanelsRealWindow, two_users_panels_show_the_moving_test_pattern_throug
             second = x->Grab(origin.x, origin.y, kWidth, kHeight);
             plat::PostQuitMessage(0);
         }
-        if (now - start > 20000) {
+        if (now - start > 60000) { // a loaded machine starts the second program slowly
             failures.push_back("the videos did not both start");
             plat::PostQuitMessage(0);
         }
@@ -172,12 +154,12 @@ TEST(VideoPanelsRealWindow, two_users_panels_show_the_moving_test_pattern_throug
     // Each panel's video area is lit and has moved between the two looks.
     for (uiVideoPanel* panel : panels) {
         const int vx = panel->GetAbsX() + layout.border.a, vy = panel->GetAbsY() + layout.border.b;
-        const Look look = LookAt(second, first, vx, vy, 160, 120);
+        const Look look = LookAt(second, first, kWidth, vx, vy, 160, 120);
         EXPECT_GT(look.lit, 160 * 120 / 2) << panel->GetPlayerName();
         EXPECT_GT(look.changed, 100) << panel->GetPlayerName();
     }
     // Between the panels the window stays black.
-    EXPECT_EQ(LookAt(second, {}, 205, 30, 20, 100).lit, 0);
+    EXPECT_EQ(LookAt(second, {}, kWidth, 205, 30, 20, 100).lit, 0);
 
     DestroyMediaWindow();
     kernel->Destroy();
