@@ -338,6 +338,84 @@ public:
     // is handed on. Whether it was.
     bool OpenWebAddress(const std::string& address);
 
+    // --- the deal, turns and plays (GameUIDeal.cpp) ------------------------------
+    // The clock at the view (4: centred) showing seconds; countdown 1 runs
+    // seconds - 1 and countdown 5 seconds.
+    void StartClock(int view, int seconds);
+    // The clock hidden; countdowns 1 and 5 stopped.
+    void StopClock();
+    // Start signs and clock hidden; per view the play area, hand and shown
+    // hand emptied, the pass sign hidden, the seat reset; the information
+    // panel's values cleared.
+    void ResetTableView();
+    // Trusts left back to the allowance, the result panel away, the trust
+    // buttons of a new game.
+    void PrepareNewGame();
+    // Orders a play of n cards for display: by rank, highest first; with
+    // jokers that the map names (as many as the cards hold), each joker
+    // where the card it stands for belongs. n below 2 or above 27: nothing.
+    static void ShowPlayWithJokers(std::uint8_t* cards, int n, const JokerMap& map);
+    // The deal: the view's deal stack centred and filled with its kept
+    // cards, then taken over card by card by the view's hand.
+    void DealToView(int view);
+    void FillHandFromDealStack(int view);
+    // The shuffle animation ended: every view is dealt.
+    void DealAfterShuffle();
+    // The end of the deal, once a deal: the clock at the turn's view, the
+    // turn's and the table's buttons, the dealing flag cleared.
+    void EndDeal();
+    // Whether the deal's hands have settled while no turn of the roar or the
+    // play has come yet (the first such turn ends the deal).
+    bool DealWaitsForTurn() const { return m_dealWaitsForTurn; }
+
+    // --- effects and voices (GameEffects.cpp) --------------------------------------
+    // Prefix + word of the player at the chair ("game.snd_m_%d_" for a man,
+    // "game.snd_g_%d_" otherwise, chair + 1); nothing without a player.
+    void PlayVoice(const char* word, int chair);
+    // The voice of a play of the type with count cards and key; a word that
+    // is not plain is said only on a free lead, otherwise one time in eight
+    // (the C library's generator) "ya", else "game.snd_out".
+    void PlayPlayVoice(int type, int count, std::uint32_t key, int chair, int freeLead);
+    // The effect chosen by a play's shown type, count and key.
+    void PlayPlayEffect(HandType type, int count, std::uint32_t key);
+    void PlayAirplaneEffect();
+    void PlayRocketEffect();
+    void PlayJiefengEffect();
+    void PlayBombRunEffect();
+    void PlayChickEffect();
+    void Play510KEffect();
+    void PlayPairRunEffect();
+    void PlayBombEffect();
+    void PlayHemaEffect();
+    // Ten shake points at the end of the list: five random places (x and y
+    // each -10 to 10, RandomInt) each followed by the present place of the
+    // area's grandparent. Update applies one per frame.
+    void StartScreenShake();
+
+private:
+    // The prefix of the chair's voices into out; false without a player.
+    bool VoicePrefix(int chair, char* out, int size) const;
+    bool IsPropAnimation(const GUI* control) const;
+    // Ends of animations and moves of the effects, the shuffle and the
+    // props; 1 when the event was one of them.
+    int OnEffectEnded(GUI* sender, int code);
+    // A hand's report that all its cards landed; a deal stack's move end.
+    int OnHandSettled(GUI* sender);
+    int OnDealStackMoved(GUI* sender);
+    // The own turn of the play: the hints rebuilt from the own hand.
+    void RebuildHints();
+    // The own hand holds the called card (rules byte) and nobody roared: a
+    // rising hint over the table.
+    void ShowCalledCardHint();
+    // Releases the font of the called-card hint with the area.
+    struct OwnedFontHandle {
+        int handle = 0;
+        ~OwnedFontHandle();
+    };
+    OwnedFontHandle m_hintFont;
+    bool m_dealWaitsForTurn = false;
+
+public:
     // --- for the handlers and tests -------------------------------------------
     GameTableState& State() { return m_state; }
     const GameTableState& State() const { return m_state; }

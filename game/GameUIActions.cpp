@@ -94,9 +94,17 @@ int GameUI::OnEvent(GUI* sender, int code, plat::WPARAM wparam, plat::LPARAM lpa
             return 1;
         }
         break;
+    case EV_ANIMATION_END:
+    case EV_MOVE_END:
+        if (OnEffectEnded(sender, code)) return 1;
+        break;
+    case EV_HAND_SETTLED:
+        if (OnHandSettled(sender)) return 1;
+        break;
+    case EV_HAND_MOVED:
+        if (OnDealStackMoved(sender)) return 1;
+        break;
     default:
-        // The ends of animations and moves and the hands' reports of the
-        // deal belong to the handlers of the server's messages.
         break;
     }
     return GameViewBase::OnEvent(sender, code, wparam, lparam);

@@ -16,47 +16,17 @@ int GameUI::HandleTableSettings(const TableSettingsMsg&) { return 1; }
 // 1027 addresses: help, pay, shop and the two adverts.
 int GameUI::HandleAdvertUrls(const AdvertAddressMsg&) { return 1; }
 
-// 1028 hand cards: add, remove, the deal, the hand set at once.
-int GameUI::HandleHandCards(const HandCardsMsg&) { return 1; }
-
 // 1029 an onlooker asks to see the own cards (OpenShowCardsPrompt).
 int GameUI::HandleShowCardsRequest(const SeeCardsRequestMsg&) { return 1; }
 
 // 1030 the answer to the own request to see cards.
 int GameUI::HandleShowCardsRefused(const SeeCardsAnswerMsg&) { return 1; }
 
-// 1031 the watched player's hand, for an onlooker.
-int GameUI::HandleWatchedHand(const WatchedHandMsg&) { return 1; }
-
-// 1032 a seat's trust on or off.
-int GameUI::HandleTrustState(const TrustMsg&) { return 1; }
-
 // 1033 the start countdown.
 int GameUI::HandleCountdownStart(const StartCountdownMsg&) { return 1; }
 
-// 1034 a game starts.
-int GameUI::HandleGameStart(const GameStartMsg&) { return 1; }
-
-// 1035 a turn: the clock, the buttons, the hints of the own turn.
-int GameUI::HandleTurn(const TurnMsg&) { return 1; }
-
-// 1036 a play or a pass.
-int GameUI::HandlePlay(const PlayMsg&) { return 1; }
-
-// 1037 a roar decision.
-int GameUI::HandleRoar(const RoarMsg&) { return 1; }
-
-// 1038 the roar's outcome: host and called card.
-int GameUI::HandleCalledCard(const RoarOutcomeMsg&) { return 1; }
-
 // 1039 the table of a client (re)entering a running game.
 int GameUI::HandleTableSnapshot(const TableSnapshotMsg&) { return 1; }
-
-// 1040 a new round.
-int GameUI::HandleNewDeal(const NewRoundMsg&) { return 1; }
-
-// 1041 a hand shown face up.
-int GameUI::HandleShownHand(const ShowHandMsg&) { return 1; }
 
 // 1042 points captured per chair.
 int GameUI::HandleScores(const PointsCapturedMsg&) { return 1; }
@@ -81,9 +51,6 @@ int GameUI::HandleNotice(const NoticeTextMsg&) { return 1; }
 
 // 1051 the called card revealed.
 int GameUI::HandleChickShown(const CalledCardRevealedMsg&) { return 1; }
-
-// 1052 a special voice.
-int GameUI::HandleSpecialVoice(const SpecialVoiceMsg&) { return 1; }
 
 // 1053 the start button's permission.
 int GameUI::HandleStartButton(const StartPermissionMsg&) { return 1; }
