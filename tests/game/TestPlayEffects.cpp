@@ -261,6 +261,14 @@ TEST_F(EffectsTest, the_voice_is_the_gender_and_seat_of_the_chair_and_the_no_voi
     EXPECT_EQ(PlayOf({}, 0, false, 1), "game.snd_g_2_pass");
 }
 
+TEST_F(EffectsTest, a_roar_decision_says_hou_or_nohou_in_the_chairs_voice)
+{
+    EXPECT_EQ(Send(RoarMsg{0, 1}), 1);
+    EXPECT_EQ(TakePlayedEffects(), "game.snd_m_1_hou");
+    EXPECT_EQ(Send(RoarMsg{3, 0}), 1);
+    EXPECT_EQ(TakePlayedEffects(), "game.snd_g_4_nohou");
+}
+
 TEST_F(EffectsTest, without_a_player_at_the_chair_no_voice_plays_but_the_effect_does)
 {
     Reseat(false);
