@@ -19,13 +19,20 @@ namespace {
 
 std::string RecorderPath() { return plat::GetProgramDirectory() + "sound-recorder\\Sound.dll"; }
 
-// The recording library as the sound module, once per process.
+std::string& SoundLibraryPath()
+{
+    static std::string path = RecorderPath();
+    return path;
+}
+
+// The chosen library (the recording one unless a program chose another) as
+// the sound module, once per process.
 plat::HMODULE Recorder()
 {
     static plat::HMODULE module = [] {
-        if (!InitSound(RecorderPath().c_str(), 44100)) return static_cast<plat::HMODULE>(nullptr);
+        if (!InitSound(SoundLibraryPath().c_str(), 44100)) return static_cast<plat::HMODULE>(nullptr);
         // A reference of our own to the module the sound module loaded.
-        return plat::LoadLibraryA(RecorderPath().c_str());
+        return plat::LoadLibraryA(SoundLibraryPath().c_str());
     }();
     return module;
 }
@@ -47,18 +54,22 @@ public:
 std::string TakePlayedEffects()
 {
     plat::HMODULE module = Recorder();
-    if (!module) return "(no recorder)";
-    std::string log = plat::GetProcAs<const char* (*)()>(module, "SoundRecorderLog")();
-    plat::GetProcAs<void (*)()>(module, "SoundRecorderReset")();
-    return log;
+    auto log = module ? plat::GetProcAs<const char* (*)()>(module, "SoundRecorderLog") : nullptr;
+    auto reset = module ? plat::GetProcAs<void (*)()>(module, "SoundRecorderReset") : nullptr;
+    if (!log || !reset) return "(no recorder)";
+    std::string played = log();
+    reset();
+    return played;
 }
+
+void UseSoundLibrary(const std::string& path) { SoundLibraryPath() = path; }
 
 TickHarness::TickHarness(int w, int h, const GameResourceKit* kit)
 {
     EXPECT_EQ(kerneltest::EnsureHandlePools(), 1);
     plat::ResetWindowSystem();
     plat::UseTestClock(100000);
-    EXPECT_NE(Recorder(), nullptr) << "the recording audio library " << RecorderPath();
+    EXPECT_NE(Recorder(), nullptr) << "the audio library " << SoundLibraryPath();
     TakePlayedEffects();
 
     GameResourceKit standard;

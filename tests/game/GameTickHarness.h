@@ -34,6 +34,10 @@ constexpr std::uint32_t kTableColour = 0xFF106020;
 // The recording audio library: loaded as the sound module once per
 // process; what it played since the last call, names joined by ", ".
 std::string TakePlayedEffects();
+// Before the process's first harness: the audio library to start as the
+// sound module in place of the recording one (a path in the platform's
+// form); TakePlayedEffects then answers "(no recorder)".
+void UseSoundLibrary(const std::string& path);
 
 class TickHarness {
 public:

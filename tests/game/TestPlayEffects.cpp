@@ -60,8 +60,11 @@ const gametest::GameResourceKit& EffectsKit()
         for (const char* sound : {"snd_plane", "snd_rocket", "snd_jiefeng", "snd_chick", "snd_510k", "snd_dao",
                                   "snd_bomb1", "snd_hema", "snd_lianzha", "snd_out", "snd_start"})
             k.AddEffect(sound);
-        for (const char* prefix : {"snd_m_1_", "snd_g_2_", "snd_m_3_", "snd_g_4_"})
-            for (const std::string& word : VoiceWords()) k.AddEffect(prefix + word);
+        for (const std::string& word : VoiceWords()) k.AddEffect("snd_m_1_" + word);
+        // The other seats say only what the tests have them say.
+        for (const char* prefix : {"snd_g_2_", "snd_m_3_", "snd_g_4_"})
+            for (const char* word : {"one_1", "pass", "nohou", "bomb_8xi_beep", "bomb_7xi_beep", "chadi"})
+                k.AddEffect(std::string(prefix) + word);
         return k;
     }();
     return kit;
@@ -183,16 +186,13 @@ const VoiceCase kVoiceCases[] = {
     {"four_jokers_rocket", {53, 53, 54, 54}, HT_KINGBOMB, "game.snd_rocket, game.snd_m_1_bomb_kingbomb"},
 };
 
-class EffectsVoiceTest : public EffectsTest, public ::testing::WithParamInterface<VoiceCase> {};
-
-TEST_P(EffectsVoiceTest, a_free_lead_plays_the_types_effect_then_the_voice_of_key_and_count)
+TEST_F(EffectsTest, a_free_lead_plays_the_types_effect_then_the_voice_of_key_and_count)
 {
-    const VoiceCase& c = GetParam();
-    EXPECT_EQ(PlayOf(c.cards, c.declared), c.effects);
+    for (const VoiceCase& c : kVoiceCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlayOf(c.cards, c.declared), c.effects);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(HandTypes, EffectsVoiceTest, ::testing::ValuesIn(kVoiceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayVoiceChoice, the_plain_words_are_those_of_a_2_5_10_j_q_k_and_a)
 {
