@@ -19,33 +19,85 @@ namespace zipreader {
 
 namespace {
 
+// minizip reads the directory a few bytes at a time; a stream opened for
+// reading keeps a window of the file so that a scan of a large pack costs a
+// handful of system calls instead of one per byte.
 struct PlatformStream {
     core_platform::FileHandle file;
     bool failed = false;
+    bool reading = false;
+    int64_t windowStart = 0; // file offset of window[0]
+    size_t windowFill = 0;
+    size_t windowPos = 0;
+    std::vector<unsigned char> window;
+
+    int64_t Position() const { return windowStart + static_cast<int64_t>(windowPos); }
+    // Drops the window; the file's own offset is then the stream's position.
+    bool Settle()
+    {
+        if (windowFill == 0) return true;
+        int64_t pos = Position();
+        windowFill = windowPos = 0;
+        return core_platform::SeekFile(file, pos, 0) >= 0;
+    }
 };
+
+constexpr size_t kReadWindow = 64 * 1024;
 
 voidpf ZCALLBACK FileOpen(voidpf, const void* filename, int mode)
 {
     const char* path = static_cast<const char*>(filename);
     if (!path || !*path) return nullptr;
     core_platform::FileHandle f = core_platform::kNoFile;
-    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) == ZLIB_FILEFUNC_MODE_READ) f = core_platform::OpenForRead(path);
+    const bool reading = (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) == ZLIB_FILEFUNC_MODE_READ;
+    if (reading) f = core_platform::OpenForRead(path);
     else if (mode & ZLIB_FILEFUNC_MODE_EXISTING) f = core_platform::OpenForReadWrite(path);
     else if (mode & ZLIB_FILEFUNC_MODE_CREATE) f = core_platform::CreateForWrite(path);
     if (f == core_platform::kNoFile) return nullptr;
-    return new PlatformStream{f};
+    auto* s = new PlatformStream{};
+    s->file = f;
+    s->reading = reading;
+    return s;
 }
 
 uLong ZCALLBACK FileRead(voidpf, voidpf stream, void* buf, uLong size)
 {
     auto* s = static_cast<PlatformStream*>(stream);
-    size_t n = core_platform::ReadFile(s->file, buf, size);
-    return static_cast<uLong>(n);
+    if (!s->reading) return static_cast<uLong>(core_platform::ReadFile(s->file, buf, size));
+    auto* out = static_cast<unsigned char*>(buf);
+    size_t done = 0;
+    while (done < size) {
+        if (s->windowPos < s->windowFill) {
+            size_t n = std::min<size_t>(size - done, s->windowFill - s->windowPos);
+            std::memcpy(out + done, s->window.data() + s->windowPos, n);
+            s->windowPos += n;
+            done += n;
+            continue;
+        }
+        s->windowStart = s->Position();
+        s->windowFill = s->windowPos = 0;
+        // Large reads (entry data) go straight to the caller's buffer.
+        if (size - done >= kReadWindow) {
+            size_t n = core_platform::ReadFile(s->file, out + done, size - done);
+            s->windowStart += static_cast<int64_t>(n);
+            done += n;
+            break;
+        }
+        if (s->window.empty()) s->window.resize(kReadWindow);
+        size_t n = core_platform::ReadFile(s->file, s->window.data(), kReadWindow);
+        if (n == 0) break;
+        s->windowFill = n;
+    }
+    return static_cast<uLong>(done);
 }
 
 uLong ZCALLBACK FileWrite(voidpf, voidpf stream, const void* buf, uLong size)
 {
     auto* s = static_cast<PlatformStream*>(stream);
+    if (!s->Settle()) {
+        s->failed = true;
+        return 0;
+    }
     size_t n = core_platform::WriteFile(s->file, buf, size);
     if (n != size) s->failed = true;
     return static_cast<uLong>(n);
@@ -53,16 +105,36 @@ uLong ZCALLBACK FileWrite(voidpf, voidpf stream, const void* buf, uLong size)
 
 ZPOS64_T ZCALLBACK FileTell(voidpf, voidpf stream)
 {
-    int64_t pos = core_platform::SeekFile(static_cast<PlatformStream*>(stream)->file, 0, 1);
+    auto* s = static_cast<PlatformStream*>(stream);
+    if (s->windowFill != 0) return static_cast<ZPOS64_T>(s->Position());
+    int64_t pos = core_platform::SeekFile(s->file, 0, 1);
+    if (pos >= 0 && s->reading) s->windowStart = pos;
     return pos < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(pos);
 }
 
 long ZCALLBACK FileSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
+    auto* s = static_cast<PlatformStream*>(stream);
     int o = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? 1 : 2;
-    return core_platform::SeekFile(static_cast<PlatformStream*>(stream)->file, static_cast<int64_t>(offset), o) < 0
-               ? -1
-               : 0;
+    if (s->windowFill != 0) {
+        int64_t target = -1;
+        if (o == 0) target = static_cast<int64_t>(offset);
+        else if (o == 1) target = s->Position() + static_cast<int64_t>(offset);
+        // A seek inside the window only moves within it.
+        if (target >= s->windowStart && target <= s->windowStart + static_cast<int64_t>(s->windowFill)) {
+            s->windowPos = static_cast<size_t>(target - s->windowStart);
+            return 0;
+        }
+        if (o == 1) {
+            offset = static_cast<ZPOS64_T>(target);
+            o = 0;
+        }
+        s->windowFill = s->windowPos = 0;
+    }
+    int64_t pos = core_platform::SeekFile(s->file, static_cast<int64_t>(offset), o);
+    if (pos < 0) return -1;
+    s->windowStart = pos;
+    return 0;
 }
 
 int ZCALLBACK FileClose(voidpf, voidpf stream)
