@@ -67,6 +67,8 @@ enum : int {
 // Colours of the framework's own chat lines.
 inline constexpr std::uint32_t kSystemLineRed = 0xFFFF0000u;
 inline constexpr std::uint32_t kErrorInfoYellow = 0xFFFFFF00u;
+// The line that refuses chat or a prop in a restricted room.
+inline constexpr std::uint32_t kRefusedLineColour = 0x000000FFu;
 
 // The environment variable's number (atol of its text), or def when it is
 // not set.
@@ -297,7 +299,10 @@ public:
     // The props, popup and notice commands: each decodes its payload (a
     // record that does not decode drops the packet) and applies it; the
     // face-frame reply goes to the user's video panel unless the game area
-    // takes it (OnBeforeMediaMessage).
+    // takes it (OnBeforeMediaMessage). Without an item view the props
+    // replies change nothing (the props request stays open); the props data
+    // and a done use of the own user go into the store, then the item view
+    // is refreshed from it.
     void OnPacketPopupMsgBox(const void* payload, int length) override;
     void OnPacketRespVipKickUser(const void* payload, int length) override;
     void OnPacketRespPlayerPropsData(const void* payload, int length) override;

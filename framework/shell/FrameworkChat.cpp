@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr std::uint32_t kRefusedLineColour = 0x000000FFu;
 constexpr std::size_t kMaxEchoPrefix = 63;
 constexpr std::size_t kMaxReceivedPrefix = 127;
 

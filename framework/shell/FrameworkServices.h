@@ -119,7 +119,11 @@ public:
     // close with that many seconds. 1.
     virtual int Close(int seconds) = 0;
 
-    // 17. Uses a prop on a user: AREA ID FIRST. text may be null. 1/0.
+    // 17. Uses a prop on a user: AREA ID FIRST. text may be null. 1 when
+    // the request was sent; 0 without an item view, or in a restricted room
+    // (a system line says so). Prop id 1024 asks the user to leave. Without
+    // a text "areaid=<area id>;numid=<account number>;" is sent; a text is
+    // cut to the 501 bytes its frame holds, between characters.
     virtual int UseProps(int propId, int value, std::uint32_t areaId, std::uint32_t accountNumber,
                          const char* text) = 0;
 

@@ -21,10 +21,13 @@
 #include "engine/core/FileLayer.h"
 #include "engine/sound/Sound.h"
 #include "framework/net/Commands.h"
+#include "framework/shell/FrameworkPanel.h"
+#include "framework/shell/PropsLibrary.h"
 #include "framework/shell/ShellEvents.h"
 #include "framework/shell/uiButton.h"
 #include "framework/shell/uiEmoteDlg.h"
 #include "framework/shell/uiItemList.h"
+#include "framework/shell/uiItemViewPanel.h"
 #include "platform/Files.h"
 #include "platform/sound/SoundLibraryTestSupport.h"
 #include "tools/peer/FrameworkMessages.h"
@@ -404,4 +407,248 @@ TEST_F(FrameworkProps, attribute_updates_and_timed_props_land_in_the_store_under
     EXPECT_EQ(r->timedSecond[1], 8);
     EXPECT_EQ(r->value1, -3); // the attributes stay
     EXPECT_EQ(framework->GetUserProps().GetCount(), 1);
+}
+
+// [SECTION] Uses of props and the props replies, with an item view
+
+namespace {
+
+// Little-endian words and a short-form string, as the wire holds them.
+void PutLe32(Bytes& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+Bytes UseRequest(std::int32_t prop, std::int32_t value, const std::string& text)
+{
+    Bytes b;
+    PutLe32(b, static_cast<std::uint32_t>(prop));
+    PutLe32(b, static_cast<std::uint32_t>(value));
+    if (text.size() < 255) {
+        b.push_back(static_cast<std::uint8_t>(text.size()));
+    } else {
+        b.push_back(255);
+        b.push_back(static_cast<std::uint8_t>(text.size()));
+        b.push_back(static_cast<std::uint8_t>(text.size() >> 8));
+    }
+    b.insert(b.end(), text.begin(), text.end());
+    PutLe32(b, 0);
+    return b;
+}
+
+constexpr std::uint32_t kOwnAccount = 900001; // the launch record's user
+constexpr std::uint32_t kOwnArea = 17;
+
+class FrameworkPropsUse : public FrameworkProps {
+protected:
+    // The standard layout with an item view, logged in.
+    bool StartWithItemView()
+    {
+        kvtools::LayoutElement group = fwtest::StandardGroup(0, true);
+        group.Add(kvtools::LayoutNode("CfgItemView", "78").Set("Caption", "道具栏").Set("Keyword", "KW_ITEM_VIEW"));
+        WriteLayout(layouttest::Document({group}));
+        host.makeGameArea = true;
+        if (!Build() || !LogIn()) return false;
+        return framework->GetRootPanel()->GetItemView() != nullptr;
+    }
+    PropsLibrary& Library() { return framework->GetRootPanel()->GetItemView()->GetLibrary(); }
+    const UserPropsRecord* OwnRecord() { return framework->GetUserProps().Find(UserId{kOwnAccount, kOwnArea}); }
+    // The next frame that is neither a keep-alive nor a props request.
+    bool NextUse(ScriptedPeer::Frame& f, int ms = ScriptedPeer::kTimeoutMs)
+    {
+        while (NextFrame(f, ms))
+            if (f.command != CMDT_PLAYERPROPSDATA) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(FrameworkPropsUse, a_prop_without_a_text_names_its_target_without_a_closing_zero)
+{
+    ASSERT_TRUE(StartWithItemView());
+    ScriptedPeer::Frame f;
+    for (const char* none : {static_cast<const char*>(nullptr), ""}) {
+        EXPECT_EQ(framework->UseProps(50, 1, 7, 123, none), 1);
+        ASSERT_TRUE(NextUse(f));
+        EXPECT_EQ(f.command, CMDT_USEPROPS);
+        EXPECT_EQ(f.payload, UseRequest(50, 1, "areaid=7;numid=123;"));
+    }
+    EXPECT_EQ(framework->UseProps(70, 3, 7, 123, "砸你"), 1);
+    ASSERT_TRUE(NextUse(f));
+    EXPECT_EQ(f.payload, UseRequest(70, 3, "砸你"));
+}
+
+TEST_F(FrameworkPropsUse, asking_a_user_to_leave_sends_his_ids_and_an_empty_string)
+{
+    ASSERT_TRUE(StartWithItemView());
+    EXPECT_EQ(framework->UseProps(1024, 1, 7, 123, "ignored"), 1);
+    ScriptedPeer::Frame f;
+    ASSERT_TRUE(NextUse(f));
+    EXPECT_EQ(f.command, CMDT_VIPKICKUSER);
+    EXPECT_EQ(f.payload, (Bytes{7, 0, 0, 0, 123, 0, 0, 0, 0}));
+
+    // The reply has no visible effect, an empty one does not decode: the
+    // connection reads on either way.
+    ASSERT_TRUE(peer->Send(CMDT_RESPVIPKICKUSER, serverrec::VipKickReply(0)));
+    ASSERT_TRUE(peer->Send(CMDT_RESPVIPKICKUSER, Bytes{}));
+    ASSERT_TRUE(Deliver(CMDT_POPUPMSGBOX, serverrec::PopupMessage(0, "after", ""),
+                        [&] { return !ChatLines().empty(); }));
+    EXPECT_EQ(ChatLines(), std::vector<std::string>{"FFFF0000 after"});
+}
+
+TEST_F(FrameworkPropsUse, a_long_text_is_cut_to_what_the_frame_holds_and_still_sent)
+{
+    ASSERT_TRUE(StartWithItemView());
+    struct Case {
+        const char* name;
+        std::string text, sent;
+    };
+    const std::string gbk500(500, 'x');
+    const Case cases[] = {
+        {"501 whole", std::string(501, 'a'), std::string(501, 'a')},
+        {"503 cut", std::string(503, 'b'), std::string(501, 'b')},
+        {"4000 cut", std::string(4000, 'c'), std::string(501, 'c')},
+        // A double-byte character across the limit goes whole.
+        {"character at the limit", gbk500 + "码", gbk500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(framework->UseProps(51, 2, 7, 123, c.text.c_str()), 1);
+        ScriptedPeer::Frame f;
+        ASSERT_TRUE(NextUse(f));
+        EXPECT_EQ(f.payload, UseRequest(51, 2, c.sent));
+    }
+}
+
+TEST_F(FrameworkPropsUse, a_restricted_room_refuses_every_use_with_a_line_and_sends_nothing)
+{
+    ASSERT_TRUE(StartWithItemView());
+    for (int mode : {3, 200, 300}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(EnterRoom(mode));
+        ASSERT_TRUE(PropsRequested(2000));
+        const size_t before = ChatLines().size();
+        EXPECT_EQ(framework->UseProps(50, 1, 7, 123, nullptr), 0);
+        EXPECT_EQ(framework->UseProps(1024, 1, 7, 123, nullptr), 0);
+        ASSERT_EQ(ChatLines().size(), before + 2);
+        EXPECT_EQ(ChatLines().back(), "000000FF 【系统消息】:本房间模式禁止使用道具！");
+        ScriptedPeer::Frame f;
+        EXPECT_FALSE(NextUse(f, 150));
+    }
+    // Another mode allows them again.
+    ASSERT_TRUE(EnterRoom(1));
+    EXPECT_EQ(framework->UseProps(50, 1, 7, 123, nullptr), 1);
+    ScriptedPeer::Frame f;
+    ASSERT_TRUE(NextUse(f));
+    EXPECT_EQ(f.command, CMDT_USEPROPS);
+}
+
+TEST_F(FrameworkProps, without_an_item_view_no_prop_is_used)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(framework->UseProps(50, 1, 7, 123, nullptr), 0);
+    EXPECT_EQ(framework->UseProps(1024, 1, 7, 123, nullptr), 0);
+    ScriptedPeer::Frame f;
+    EXPECT_FALSE(NextFrame(f, 150));
+    EXPECT_TRUE(ChatLines().empty());
+}
+
+TEST_F(FrameworkPropsUse, a_chosen_item_of_the_player_menu_uses_the_prop_on_that_player)
+{
+    ASSERT_TRUE(StartWithItemView());
+    ASSERT_TRUE(Enter(123, 7, "target", '1'));
+    const std::uint32_t pair[2] = {123, 7}; // account number, area id
+    const std::uint32_t stranger[2] = {124, 7};
+    uiItemList* list = framework->GetItemList();
+    EXPECT_EQ(framework->OnEvent(list, EV_ITEM_CHOSEN, 50, reinterpret_cast<plat::LPARAM>(pair)), 0);
+    ScriptedPeer::Frame f;
+    ASSERT_TRUE(NextUse(f));
+    EXPECT_EQ(f.command, CMDT_USEPROPS);
+    EXPECT_EQ(f.payload, UseRequest(50, 1, "areaid=7;numid=123;"));
+    EXPECT_EQ(framework->OnEvent(list, EV_ITEM_CHOSEN, 1024, reinterpret_cast<plat::LPARAM>(pair)), 0);
+    ASSERT_TRUE(NextUse(f));
+    EXPECT_EQ(f.command, CMDT_VIPKICKUSER);
+
+    // Someone else's event, no pair, or a player not in the room: nothing.
+    (void)framework->OnEvent(nullptr, EV_ITEM_CHOSEN, 50, reinterpret_cast<plat::LPARAM>(pair));
+    (void)framework->OnEvent(list, EV_ITEM_CHOSEN, 50, 0);
+    (void)framework->OnEvent(list, EV_ITEM_CHOSEN, 50, reinterpret_cast<plat::LPARAM>(stranger));
+    EXPECT_FALSE(NextUse(f, 150));
+}
+
+TEST_F(FrameworkProps, a_props_reply_without_an_item_view_leaves_the_store_alone)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Enter(kOwnAccount, kOwnArea, "me", '1'));
+    ASSERT_TRUE(peer->Send(CMDT_RESPPLAYERPROPSDATA, serverrec::PropsData({{50, 3}})));
+    ASSERT_TRUE(peer->Send(CMDT_RESPUSEPROPS, serverrec::UsePropsReply(0, 50, 1, 10)));
+    ASSERT_TRUE(Deliver(CMDT_POPUPMSGBOX, serverrec::PopupMessage(0, "after", ""),
+                        [&] { return !ChatLines().empty(); }));
+    EXPECT_EQ(framework->GetUserProps().GetCount(), 0);
+}
+
+TEST_F(FrameworkPropsUse, the_props_reply_ends_the_request_and_fills_the_library_and_the_store)
+{
+    ASSERT_TRUE(StartWithItemView());
+    ASSERT_TRUE(Enter(kOwnAccount, kOwnArea, "me", '1'));
+    framework->RequestPropsData();
+    ASSERT_TRUE(PropsRequested(2000));
+    serverrec::PropsRecord record;
+    record.money = 500;
+    record.value1 = 6;
+    record.props = {{50, 3}, {51, 0}, {70, 2}};
+    record.timed = {{9, 10}};
+    ASSERT_TRUE(Deliver(CMDT_RESPPLAYERPROPSDATA, serverrec::PropsData(record),
+                        [&] { return OwnRecord() != nullptr; }));
+    EXPECT_EQ(Library().GetOwnedProps(), (std::vector<int>{50, 70}));
+    EXPECT_EQ(Library().GetPropCount(50), 3);
+    EXPECT_EQ(Library().GetOwnProps().money, 500);
+    const UserPropsRecord* own = OwnRecord();
+    EXPECT_EQ(own->money, 500);
+    EXPECT_EQ(own->value1, 6);
+    EXPECT_EQ(own->propCount, 3);
+    EXPECT_EQ(own->propIds[2], 70);
+    EXPECT_EQ(own->timedCount, 1);
+    EXPECT_EQ(framework->GetUserProps().GetCount(), 1);
+
+    // Answered: no repeat 30 s on.
+    plat::AdvanceTestClock(30000);
+    framework->Update(0.033f);
+    EXPECT_FALSE(PropsRequested(150));
+}
+
+TEST_F(FrameworkPropsUse, the_props_reply_before_the_own_user_is_in_fills_only_the_library)
+{
+    ASSERT_TRUE(StartWithItemView());
+    ASSERT_TRUE(Deliver(CMDT_RESPPLAYERPROPSDATA, serverrec::PropsData({{50, 3}}),
+                        [&] { return Library().GetPropCount(50) == 3; }));
+    EXPECT_EQ(framework->GetUserProps().GetCount(), 0);
+}
+
+TEST_F(FrameworkPropsUse, a_done_use_is_deducted_and_shown_a_refused_one_changes_nothing)
+{
+    ASSERT_TRUE(StartWithItemView());
+    ASSERT_TRUE(Enter(kOwnAccount, kOwnArea, "me", '1'));
+    serverrec::PropsRecord record;
+    record.money = 500;
+    record.props = {{50, 3}, {70, 2}};
+    ASSERT_TRUE(Deliver(CMDT_RESPPLAYERPROPSDATA, serverrec::PropsData(record),
+                        [&] { return OwnRecord() != nullptr; }));
+
+    // A refused use, then a popup that shows it has been read.
+    ASSERT_TRUE(peer->Send(CMDT_RESPUSEPROPS, serverrec::UsePropsReply(1, 50, 1, 10)));
+    ASSERT_TRUE(Deliver(CMDT_POPUPMSGBOX, serverrec::PopupMessage(0, "after", ""),
+                        [&] { return !ChatLines().empty(); }));
+    EXPECT_EQ(OwnRecord()->money, 500);
+    EXPECT_EQ(Library().GetPropCount(50), 3);
+
+    ASSERT_TRUE(Deliver(CMDT_RESPUSEPROPS, serverrec::UsePropsReply(0, 50, 1, 10),
+                        [&] { return OwnRecord()->money == 490; }));
+    EXPECT_EQ(OwnRecord()->propCounts[0], 2);
+    EXPECT_EQ(OwnRecord()->propCounts[1], 2);
+    // The item view's library follows the store.
+    EXPECT_EQ(Library().GetPropCount(50), 2);
+    EXPECT_EQ(Library().GetOwnProps().money, 490);
 }
