@@ -19,6 +19,7 @@
 #include "PopupTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileLayer.h"
+#include "engine/gui/GuiKernel.h"
 #include "engine/sound/Sound.h"
 #include "framework/net/Commands.h"
 #include "framework/shell/FrameworkPanel.h"
@@ -600,8 +601,10 @@ TEST_F(FrameworkPropsUse, the_props_reply_ends_the_request_and_fills_the_library
     record.value1 = 6;
     record.props = {{50, 3}, {51, 0}, {70, 2}};
     record.timed = {{9, 10}};
+    restest::LogWatch log;
     ASSERT_TRUE(Deliver(CMDT_RESPPLAYERPROPSDATA, serverrec::PropsData(record),
                         [&] { return OwnRecord() != nullptr; }));
+    EXPECT_TRUE(log.Saw("元宝:"));
     EXPECT_EQ(Library().GetOwnedProps(), (std::vector<int>{50, 70}));
     EXPECT_EQ(Library().GetPropCount(50), 3);
     EXPECT_EQ(Library().GetOwnProps().money, 500);
@@ -651,4 +654,17 @@ TEST_F(FrameworkPropsUse, a_done_use_is_deducted_and_shown_a_refused_one_changes
     // The item view's library follows the store.
     EXPECT_EQ(Library().GetPropCount(50), 2);
     EXPECT_EQ(Library().GetOwnProps().money, 490);
+}
+
+TEST_F(FrameworkProps, the_menu_s_pooled_entries_go_with_the_framework)
+{
+    ASSERT_TRUE(Start());
+    uiItemList* list = framework->GetItemList();
+    list->SetItem("rose", 50, 123, 7);
+    list->SetItem("egg", 70, 123, 7);
+    list->ReleaseItems();
+    ASSERT_EQ(GetMenuItemPoolSize(), 2);
+    DestroyAllKernels();
+    framework = nullptr;
+    EXPECT_EQ(GetMenuItemPoolSize(), 0);
 }
