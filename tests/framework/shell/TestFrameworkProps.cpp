@@ -668,3 +668,21 @@ TEST_F(FrameworkProps, the_menu_s_pooled_entries_go_with_the_framework)
     framework = nullptr;
     EXPECT_EQ(GetMenuItemPoolSize(), 0);
 }
+
+TEST_F(FrameworkPropsUse, a_props_reply_that_does_not_decode_leaves_the_request_open)
+{
+    ASSERT_TRUE(StartWithItemView());
+    ASSERT_TRUE(Enter(kOwnAccount, kOwnArea, "me", '1'));
+    framework->RequestPropsData();
+    ASSERT_TRUE(PropsRequested(2000));
+    Bytes cut = serverrec::PropsData({{50, 3}, {70, 2}});
+    cut.resize(cut.size() - 2);
+    ASSERT_TRUE(peer->Send(CMDT_RESPPLAYERPROPSDATA, cut));
+    ASSERT_TRUE(Deliver(CMDT_POPUPMSGBOX, serverrec::PopupMessage(0, "after", ""),
+                        [&] { return !ChatLines().empty(); }));
+    EXPECT_EQ(OwnRecord(), nullptr);
+    EXPECT_EQ(Library().GetPropCount(50), 0);
+    plat::AdvanceTestClock(30000);
+    framework->Update(0.033f);
+    EXPECT_TRUE(PropsRequested(2000)) << "asked again";
+}
