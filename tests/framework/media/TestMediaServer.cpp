@@ -95,15 +95,24 @@ TEST_F(MediaServerTest, members_hear_who_comes_goes_and_opens_a_camera)
     std::vector<Member> users = RoomUsers(m);
     ASSERT_EQ(users.size(), 1u);
     EXPECT_EQ(users[0].id, a->Id());
+    // Each client is read on a thread of its own: a's camera is taken once
+    // another member has heard of it, and only then does b come in.
+    auto o = In("o", 7);
+    ASSERT_TRUE(a->WaitFor(mediawire::USER_ENTERED, &m));
     a->SetCamera(2);
+    ASSERT_TRUE(o->WaitFor(mediawire::CAMERA_STATE, &m));
+    EXPECT_EQ(FirstInt(m), a->Id());
     auto b = In("b", 7);
     ASSERT_TRUE(b->WaitFor(mediawire::ROOM_USERS, &m));
     users = RoomUsers(m);
-    ASSERT_EQ(users.size(), 2u);
+    ASSERT_EQ(users.size(), 3u);
     EXPECT_EQ(users[0].id, b->Id()); // oneself first
-    EXPECT_EQ(users[1].id, a->Id());
-    EXPECT_EQ(users[1].name, "a");
-    EXPECT_EQ(users[1].camera, 2);
+    const Member* seenA = nullptr;
+    for (const Member& u : users)
+        if (u.id == a->Id()) seenA = &u;
+    ASSERT_NE(seenA, nullptr);
+    EXPECT_EQ(seenA->name, "a");
+    EXPECT_EQ(seenA->camera, 2);
     ASSERT_TRUE(a->WaitFor(mediawire::USER_ENTERED, &m));
     EXPECT_EQ(FirstInt(m), b->Id());
     b->SetCamera(2);
