@@ -20,12 +20,14 @@
 #include "FrameworkMediaTestSupport.h"
 #include "MediaTestSupport.h"
 #include "engine/gui/GuiEvents.h"
+#include "engine/gui/uiStyleCtrl.h"
 #include "engine/gui/uiTextCtrl.h"
 #include "framework/media/FrameworkVideo.h"
 #include "framework/media/MediaClient.h"
 #include "framework/media/uiVideoCanvas.h"
 #include "framework/media/uiVideoPanel.h"
 #include "framework/net/Commands.h"
+#include "framework/shell/GameArea.h"
 #include "framework/shell/uiButton.h"
 #include "framework/shell/uiItemList.h"
 #include "framework/shell/uiTextHint.h"
@@ -340,6 +342,36 @@ TEST_F(FrameworkMediaTest, the_prop_button_opens_the_props_menu_on_the_target)
     EXPECT_EQ(list->CountItems(), 4);
     EXPECT_EQ(list->FindItem(1024), nullptr);
     EXPECT_STREQ(list->FindItem(51)->GetText(), "给Me送钻石1颗.");
+    // While the own player plays, nobody is asked to leave either.
+    Send(5, fwmsg::Encode(fwmsg::StateRecord{static_cast<int32_t>(kOwnArea), static_cast<int32_t>(kOwnAccount), 3}));
+    Sync();
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_PROPS, kAliceAccount, kAliceArea), 1);
+    EXPECT_EQ(list->CountItems(), 4);
+    EXPECT_EQ(list->FindItem(1024), nullptr);
+}
+
+TEST_F(FrameworkMediaTest, the_props_menu_opens_at_the_mouse_and_ends_10_pixels_inside_the_game_area)
+{
+    SendUser(kAliceAccount, kAliceArea, "Alice");
+    Sync();
+    GUI* area = GetGameArea();
+    ASSERT_NE(area, nullptr);
+    uiItemList* list = framework->GetItemList();
+    const GUI* back = list->GetBackground();
+    ASSERT_NE(back, nullptr);
+    FrameworkServices* services = framework;
+    const int right = area->GetAbsX() + area->GetWidth(), bottom = area->GetAbsY() + area->GetHeight();
+    Move(20, 0);
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_PROPS, kAliceAccount, kAliceArea), 1);
+    ASSERT_LE(20 + back->GetWidth(), right);
+    EXPECT_EQ(list->GetAbsX(), 20);
+    // The tests' game area is lower than the menu: that edge moves it too.
+    ASSERT_GT(back->GetHeight(), bottom);
+    EXPECT_EQ(list->GetAbsY(), bottom - 10 - back->GetHeight());
+    Move(right - 2, bottom - 2);
+    EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_PROPS, kAliceAccount, kAliceArea), 1);
+    EXPECT_EQ(list->GetAbsX(), right - 10 - back->GetWidth());
+    EXPECT_EQ(list->GetAbsY(), bottom - 10 - back->GetHeight());
 }
 
 TEST_F(FrameworkMediaTest, a_panels_buttons_show_and_hide_the_framework_tooltip)
