@@ -15,16 +15,20 @@ std::unique_ptr<GameViewBase> MakeGameArea(const ShellExtension& shellExtension)
     return std::make_unique<GameUI>(shellExtension);
 }
 
+void InstallFrameworkParts()
+{
+    // The face picker, the web views, the chat writer and the media client.
+    InstallSocialControls();
+    InstallMediaWindow();
+}
+
 int GameMain(plat::HINSTANCE instance, plat::HINSTANCE, const char*, int)
 {
     // Before the first window: a real display when there is one.
     (void)plat::ChooseDisplayBackend(); // the name it picked is not needed
     // A termination request of the system closes the window as a user would.
     plat::CloseWindowsOnTermination();
-    // The framework's parts from the layers above it: the face picker, the
-    // web views, the chat writer and the media client.
-    InstallSocialControls();
-    InstallMediaWindow();
+    InstallFrameworkParts();
     GameModuleHost host(&MakeGameArea);
     (void)RunFramework(instance, &host); // the program's answer is 0 in every case
     return 0;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/IniFile.h"
 #include "engine/core/Log.h"
-#include "platform/Files.h"
 
 namespace {
 
@@ -81,6 +81,7 @@ bool LoadPacketKeySettings(const char* iniPath)
 
 bool LoadPacketKeySettingsFromProgramConfig()
 {
-    const std::string path = plat::GetProgramDirectory() + kPacketKeyFile;
-    return LoadPacketKeySettings(path.c_str());
+    char path[MAX_PATH_CHARS];
+    const char* full = MakeFullPath(kPacketKeyFile, path);
+    return full && *full && LoadPacketKeySettings(full);
 }

@@ -30,7 +30,9 @@ inline constexpr const char* kPacketIvName = "PacketIV";
 // leaves that part as it was and is logged by its name, never by a value.
 // True when both were read.
 [[nodiscard]] bool LoadPacketKeySettings(const char* iniPath);
-// The same for "Config.ini" in the program's directory.
+// The same for "Config.ini" in the program's directory: the resource
+// directory, which the program's start made its module's directory before
+// this is called (the program's other files are read from there too).
 [[nodiscard]] bool LoadPacketKeySettingsFromProgramConfig();
 
 // Reads a hexadecimal text of exactly 2 * size digits into out; answers

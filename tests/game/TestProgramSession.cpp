@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "GameTickHarness.h"
+#include "game/ProgramFiles.h"
 #include "framework/net/PacketKeySettings.h"
 #include "platform/Files.h"
 #include "tools/peer/ScriptedPeer.h"
@@ -42,34 +43,19 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
-// The test packet key and IV, the same for the program and the peer.
-constexpr const char* kKeyHex = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
-constexpr const char* kIvHex = "f0e0d0c0b0a090807060504030201000";
-
 class ProgramSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_savedKeys = GetPacketKeySettings();
-        PacketKeySettings keys{};
-        ASSERT_TRUE(ParseHexBytes(kKeyHex, keys.key, sizeof keys.key));
-        ASSERT_TRUE(ParseHexBytes(kIvHex, keys.iv, sizeof keys.iv));
-        SetPacketKeySettings(keys);
+        SetPacketKeySettings(programtest::TestPacketKeys());
         peer = std::make_unique<ScriptedPeer>();
 
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::temp_directory_path() / ("kv_program_" + std::string(info->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        const fs::path bin = ProgramDirectory();
-        for (const char* file :
-             {"Kelvane", "Netlink.dll", "Shared.dll", "Sound.dll", "BRAnyChatCore.dll", "Config.ini", "Layout.ini",
-              "FrameworkConfig.xml", "Framework.Dat", "Emotion.Dat", "Emotion.Ani", "Game.Dat", "Props.zip",
-              "ChatView.html", "keywords.txt"})
-            fs::copy_file(bin / file, dir / file);
-        fs::copy(bin / "Res", dir / "Res", fs::copy_options::recursive);
-        std::ofstream(dir / "Config.ini", std::ios::binary | std::ios::app)
-            << "\n[NETWORK]\nPacketKey=" << kKeyHex << "\nPacketIV=" << kIvHex << "\n";
+        programtest::CopyProgramDirectory(ProgramDirectory(), dir, true);
     }
     void TearDown() override
     {

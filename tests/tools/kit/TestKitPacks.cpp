@@ -18,6 +18,7 @@
 #include "engine/resource/Animation.h"
 #include "engine/resource/ResourceManager.h"
 #include "tools/kit/Inventory.h"
+#include "tools/kit/InventoryCheck.h"
 #include "tools/kit/KitTestSupport.h"
 #include "tools/kit/Texts.h"
 
@@ -157,34 +158,14 @@ TEST(KitPacks, the_resource_manager_holds_the_whole_inventory)
     const std::string password = kittest::KitPassword();
     for (const kvkit::InventoryItem& item : inventory) {
         const std::string what = std::string(kvkit::ItemKindName(item.kind)) + " " + item.name;
-        switch (item.kind) {
-        case kvkit::ItemKind::File:
+        if (item.kind == kvkit::ItemKind::File) {
             EXPECT_FALSE(KitFile(item.name).empty()) << what;
-            break;
-        case kvkit::ItemKind::Entry:
+        } else if (item.kind == kvkit::ItemKind::Entry) {
             EXPECT_FALSE(ReadPackEntry(item.pack, item.name, item.pack == "Game.Dat" ? password.c_str() : nullptr).empty())
                 << what << " in " << item.pack;
-            break;
-        case kvkit::ItemKind::Texture: {
-            const int tex = static_cast<int>(GetResource(RESOURCE_TEXTURE, item.name.c_str()));
-            ASSERT_NE(tex, 0) << what;
-            EXPECT_GE(GetTextureWidth(tex, 1), item.width) << what;
-            EXPECT_GE(GetTextureHeight(tex), item.height) << what;
-            break;
-        }
-        case kvkit::ItemKind::Animation: {
-            IAnimation* a = GetAnimation(item.name.c_str());
-            ASSERT_NE(a, nullptr) << what;
-            EXPECT_GE(a->GetFrameCount(), item.frames) << what;
-            EXPECT_GE(a->GetFrameWidth(0), item.width) << what;
-            EXPECT_GE(a->GetFrameHeight(0), item.height) << what;
-            break;
-        }
-        case kvkit::ItemKind::Effect:
-            EXPECT_NE(GetResource(RESOURCE_EFFECT, item.name.c_str()), 0u) << what;
-            break;
         }
     }
+    for (const std::string& shortfall : kittest::ManagerShortfalls(inventory)) ADD_FAILURE() << shortfall;
 }
 
 TEST(KitPacks, the_texts_are_in_the_system_code_page)
