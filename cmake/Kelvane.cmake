@@ -64,15 +64,22 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kv_layer_check ALL DEPENDS ${CMAKE_BINARY_DIR}/layers.stamp)
 
-# kv_test_program(name libs...): one GoogleTest program per subsystem.
+# kv_test_program(name libs... [LOCK lock]): one GoogleTest program per
+# subsystem. Tests that hold the same lock never run at the same time (the
+# whole program's runs, each of them loading the resource kit).
 function(kv_test_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 KV_TEST "" "LOCK" "")
   add_executable(${name})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${KV_TEST_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   # Screenshots of the real-window tests go under the build folder.
   target_compile_definitions(${name} PRIVATE KV_SCREENSHOT_DEFAULT_DIR="${CMAKE_BINARY_DIR}/screenshots")
   set_property(GLOBAL APPEND PROPERTY KV_MODULES ${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(KV_TEST_LOCK)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RESOURCE_LOCK ${KV_TEST_LOCK})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # kv_bench_program(name libs...): one Google Benchmark program per subsystem.

@@ -174,20 +174,8 @@ Program::Program(ProgramOptions options) : m_options(std::move(options))
         other.iv[i] = static_cast<uint8_t>(0x5A ^ i);
     SetPacketKeySettings(other);
 
-    // The launch record the framework reads, named on the command line.
-    EXPECT_TRUE(m_store.Open());
-    m_key = kvtools::NewLaunchKey();
-    LaunchRecord record;
-    EXPECT_TRUE(record.SetHost("127.0.0.1"));
-    EXPECT_TRUE(record.SetPortText(std::to_string(m_peer->Port())));
-    record.SetLoginValue(4242);
-    record.SetAreaId(kOwnArea);
-    record.SetAccountNumber(kOwnAccount);
-    EXPECT_TRUE(record.SetLoginName("player"));
-    EXPECT_TRUE(record.SetSnapshotName("shot"));
-    EXPECT_TRUE(m_store.StoreRecord(m_key, record));
-    m_savedCommandLine = plat::GetCommandLineA();
-    plat::SetCommandLine("\"" + (m_dir / "Kelvane").string() + "\" " + m_key);
+    m_port = m_peer->Port();
+    plat::UseTestClock(1000000);
 
     // The sound library on SDL's silent output unless the test names one.
     m_options.environment.insert(m_options.environment.begin(), {"SDL_AUDIODRIVER", "dummy"});
@@ -213,8 +201,10 @@ Program::~Program()
     g_misses = nullptr;
     for (const auto& [name, value] : m_options.environment)
         plat::SetEnvironmentVariableA(name.c_str(), nullptr);
-    m_store.Remove(m_key);
-    plat::SetCommandLine(m_savedCommandLine);
+    if (!m_key.empty()) {
+        m_store.Remove(m_key);
+        plat::SetCommandLine(m_savedCommandLine);
+    }
     m_peer.reset();
     SetPacketKeySettings(m_savedKeys);
     plat::UseRealClock();
@@ -243,6 +233,20 @@ bool Program::Start(int ms)
     const std::string base = "kv_program_" + std::to_string(getpid());
     if (!CreateLog(base.c_str(), 0, 0)) return false;
     m_logPath = (ProgramDirectory() / (base + "~0.log")).string();
+    // The launch record the framework reads, named on the command line.
+    EXPECT_TRUE(m_store.Open());
+    m_key = kvtools::NewLaunchKey();
+    LaunchRecord record;
+    EXPECT_TRUE(record.SetHost("127.0.0.1"));
+    EXPECT_TRUE(record.SetPortText(std::to_string(m_port)));
+    record.SetLoginValue(kLoginValue);
+    record.SetAreaId(kOwnArea);
+    record.SetAccountNumber(kOwnAccount);
+    EXPECT_TRUE(record.SetLoginName("player"));
+    EXPECT_TRUE(record.SetSnapshotName("shot"));
+    EXPECT_TRUE(m_store.StoreRecord(m_key, record));
+    m_savedCommandLine = plat::GetCommandLineA();
+    plat::SetCommandLine("\"" + (m_dir / "Kelvane").string() + "\" " + m_key);
     // The run's module is the copy of the network library in the scratch
     // directory: the framework's files are looked for there.
     m_module = plat::LoadLibraryA((plat::FromNativePath(m_dir.c_str()) + "\\Netlink.dll").c_str());
@@ -250,7 +254,6 @@ bool Program::Start(int ms)
     g_misses = new guitest::MissingResourceRecorder;
     g_gate = &m_gate;
     m_host = std::make_unique<Host>(*this, plat::FromNativePath(m_dir.c_str()) + "\\");
-    plat::UseTestClock(1000000);
     m_thread = std::thread([this] {
         // As the entry point does, the display left headless.
         InstallFrameworkParts();

@@ -53,6 +53,8 @@ inline const ScriptedPeer::Bytes kSessionKey = ScriptedPeer::Bytes(32, 0x6B);
 // The own user of the launch record.
 inline constexpr uint32_t kOwnArea = 17;
 inline constexpr uint32_t kOwnAccount = 900001;
+// The login value of the launch record.
+inline constexpr int32_t kLoginValue = 4242;
 
 // Frames handed from the test's thread to the program's.
 class FrameGate {
@@ -93,12 +95,16 @@ struct ProgramOptions {
 
 class Program {
 public:
+    // The test clock is on from here.
     explicit Program(ProgramOptions options = {});
     // Ends a run that is still going (End) and removes the directory.
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    // The launch record names this port in place of the peer's (a server of
+    // the test's); before Start.
+    void UsePort(uint16_t port) { m_port = port; }
     // Starts the run on the program thread; true once its first frame waits
     // at the gate (the framework and the game area initialised).
     bool Start(int ms = 120000);
@@ -158,6 +164,7 @@ private:
     PacketKeySettings m_savedKeys{};
     PacketKeySettings m_keysAtWindow{};
     bool m_windowAsked = false;
+    uint16_t m_port = 0;
     plat::HMODULE m_module = nullptr;
     FrameGate m_gate;
     std::thread m_thread;

@@ -42,10 +42,18 @@ std::vector<std::string> FailedResourceLines(const std::string& log)
     return out;
 }
 
-TEST(ProgramStartup, against_the_kit_every_resource_is_there_and_nothing_failed_on_the_way)
+TEST(ProgramStartup, against_the_kit_every_resource_is_there_nothing_failed_and_the_packet_key_came_from_config_ini)
 {
     Program program;
     ASSERT_TRUE(program.Start()) << program.LogText();
+    // The packet key and IV in force when the window is asked for are the
+    // program's "Config.ini" values.
+    ASSERT_TRUE(program.WindowAsked());
+    const PacketKeySettings expected = programtest::TestPacketKeys();
+    EXPECT_EQ(std::memcmp(program.KeysAtWindow().key, expected.key, sizeof expected.key), 0);
+    EXPECT_EQ(std::memcmp(program.KeysAtWindow().iv, expected.iv, sizeof expected.iv), 0);
+    // The process held other values before the run: the handshake works
+    // only because the program took the file's.
     ASSERT_TRUE(program.LogIn()) << program.PeerFailures() << "\n" << program.LogText();
     // The room and the table as a server fills them.
     ASSERT_TRUE(program.WithPeer([&] {
@@ -63,27 +71,11 @@ TEST(ProgramStartup, against_the_kit_every_resource_is_there_and_nothing_failed_
     for (const std::string& miss : program.Misses()) ADD_FAILURE() << "asked for and not found: " << miss;
     const std::string log = program.LogText();
     EXPECT_NE(log.find("FrameworkVersion: 1.0.624.1"), std::string::npos) << log;
+    EXPECT_EQ(log.find("PacketKey"), std::string::npos) << "no packet key value was missing";
     for (const std::string& line : FailedResourceLines(log)) ADD_FAILURE() << "logged: " << line;
 
     EXPECT_TRUE(program.End()) << program.PeerFailures() << "\n" << program.LogText();
     EXPECT_NE(program.LogText().find("Successful release."), std::string::npos);
-}
-
-TEST(ProgramStartup, the_packet_key_and_iv_are_those_of_config_ini_before_the_window_is_made)
-{
-    Program program;
-    ASSERT_TRUE(program.Start()) << program.LogText();
-    ASSERT_TRUE(program.WindowAsked());
-    PacketKeySettings expected{};
-    ASSERT_TRUE(ParseHexBytes(programtest::kKeyHex, expected.key, sizeof expected.key));
-    ASSERT_TRUE(ParseHexBytes(programtest::kIvHex, expected.iv, sizeof expected.iv));
-    EXPECT_EQ(std::memcmp(program.KeysAtWindow().key, expected.key, sizeof expected.key), 0);
-    EXPECT_EQ(std::memcmp(program.KeysAtWindow().iv, expected.iv, sizeof expected.iv), 0);
-    // The process held other values before the run: the handshake works
-    // only because the program took the file's.
-    EXPECT_TRUE(program.LogIn()) << program.PeerFailures() << "\n" << program.LogText();
-    EXPECT_EQ(program.LogText().find("PacketKey"), std::string::npos) << "no value was missing";
-    EXPECT_TRUE(program.End()) << program.PeerFailures();
 }
 
 } // namespace

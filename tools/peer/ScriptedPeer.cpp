@@ -297,6 +297,23 @@ bool ScriptedPeer::ExpectToServer(uint16_t subId, const Bytes& data, int ms)
     return true;
 }
 
+bool ScriptedPeer::ExpectQuiet(int ms)
+{
+    Frame f;
+    while (ReadFrame(f, ms))
+    {
+        const int answered = AnswerOnItsOwn(f);
+        if (answered < 0)
+            return false;
+        if (answered == 0)
+        {
+            Fail("expected quiet, got command " + std::to_string(f.command));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ScriptedPeer::SendToClient(uint16_t subId, const Bytes& data)
 {
     return Send(CMDT_GAME_TOCLIENT, serverrec::GameToClient(subId, data));

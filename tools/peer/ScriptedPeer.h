@@ -83,6 +83,9 @@ public:
     // Failures() with what came instead.
     bool ExpectToServer(uint16_t subId, Bytes* out = nullptr, int ms = kTimeoutMs);
     bool ExpectToServer(uint16_t subId, const Bytes& data, int ms = kTimeoutMs);
+    // True when nothing but frames it answers by itself arrives for ms (a
+    // frame that does is recorded).
+    bool ExpectQuiet(int ms);
     // Sub-message subId inside command 11200, as the server sends a game
     // message (a captured play sent back is the server's broadcast of it)
     // or a framework message.

@@ -220,6 +220,17 @@ TEST_F(PeerWithClient, a_sub_message_of_another_id_length_or_data_is_a_recorded_
     EXPECT_EQ(peer.Failures().back(), "expected sub-message 1036, got command 11101");
 }
 
+TEST_F(PeerWithClient, quiet_holds_past_what_the_peer_answers_by_itself_until_another_frame)
+{
+    ASSERT_GT(conn->SendCheckAct(1), 0);
+    EXPECT_TRUE(peer.ExpectQuiet(200));
+    EXPECT_EQ(peer.Answered(), (std::vector<std::string>{"keep-alive 1"}));
+    const uint8_t trust[2] = {0, 1};
+    ASSERT_GT(conn->SendGameToServer(1032, trust, 2), 0);
+    EXPECT_FALSE(peer.ExpectQuiet(2000));
+    EXPECT_EQ(peer.Failures().back(), "expected quiet, got command 11201");
+}
+
 TEST_F(PeerWithClient, a_captured_play_goes_back_to_the_client_as_the_servers_broadcast)
 {
     std::istringstream script("expect-game 1036\necho-game\nexpect-game 8 1100000001000000" "00000000\n");
