@@ -161,6 +161,9 @@ Program::Program(ProgramOptions options) : m_options(std::move(options))
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
     CopyProgramDirectory(ProgramDirectory(), m_dir, false);
+    if (!m_options.soundLibrary.empty())
+        fs::copy_file(ProgramDirectory() / m_options.soundLibrary, m_dir / "Sound.dll",
+                      fs::copy_options::overwrite_existing);
     std::ofstream(m_dir / "Config.ini", std::ios::binary | std::ios::app) << m_options.configExtra;
 
     // The peer's end: the test key and IV, as both ends share them.
@@ -258,6 +261,7 @@ bool Program::Start(int ms)
         // As the entry point does, the display left headless.
         InstallFrameworkParts();
         m_runAnswer = RunFramework(m_module, m_host.get());
+        if (m_options.atThreadEnd) m_options.atThreadEnd();
         m_gate.Ended();
     });
     return m_gate.WaitBlocked(ms) && Area() != nullptr;

@@ -91,6 +91,11 @@ struct ProgramOptions {
     std::vector<std::pair<std::string, std::string>> environment;
     // Lines appended to the kit's "Config.ini" (after the packet key).
     std::string configExtra;
+    // Another audio library in place of the build's "Sound.dll" (a path
+    // relative to the build's program directory).
+    std::string soundLibrary;
+    // Run on the program thread as it ends (after the run).
+    std::function<void()> atThreadEnd;
 };
 
 class Program {

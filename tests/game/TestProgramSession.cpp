@@ -43,6 +43,10 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
+// How long the program may take to start and log in: the kit's resources
+// under the sanitizers, on a machine that runs the whole suite at once.
+constexpr int kLoginSeconds = 150;
+
 class ProgramSession : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,7 +79,7 @@ protected:
     void StartServer()
     {
         m_server = std::thread([this] {
-            bool ok = peer->Accept(30000) && peer->PlayHandshake(ScriptedPeer::Bytes(32, 0x6B));
+            bool ok = peer->Accept(kLoginSeconds * 1000) && peer->PlayHandshake(ScriptedPeer::Bytes(32, 0x6B));
             ScriptedPeer::Frame first;
             ok = ok && peer->Expect(2, &first, 10000) && first.payload == ScriptedPeer::Bytes{0, 0} &&
                  peer->Send(2, first.payload);
@@ -98,7 +102,7 @@ protected:
             for (const auto& [name, value] : environment)
                 setenv(name.c_str(), value.c_str(), 1);
             setenv("KV_LOGIN_VALUE", "4242", 1);
-            alarm(120);
+            alarm(kLoginSeconds + 90);
             execl(launcher.c_str(), launcher.c_str(), "--host", "127.0.0.1", "--port", port.c_str(), "--area", "17",
                   "--account", "900001", "--name", "player", "--snapshot", "shot", program.c_str(),
                   static_cast<char*>(nullptr));
@@ -146,7 +150,7 @@ TEST_F(ProgramSession, headless_the_program_logs_in_keeps_alive_and_leaves_when_
 {
     StartServer();
     StartLauncher({{"KV_HEADLESS", "1"}});
-    ASSERT_TRUE(WaitFor(loggedIn, 60)) << Diagnostics();
+    ASSERT_TRUE(WaitFor(loggedIn, kLoginSeconds)) << Diagnostics();
     // The system's termination request, passed on by the launcher, closes
     // the window as a user would.
     kill(m_launcher, SIGTERM);
@@ -169,7 +173,7 @@ TEST_F(ProgramSession, in_a_real_window_the_program_shows_the_room_and_leaves_wh
         GTEST_SKIP() << why;
     StartServer();
     StartLauncher({{"DISPLAY", x->Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
-    ASSERT_TRUE(WaitFor(loggedIn, 60)) << Diagnostics();
+    ASSERT_TRUE(WaitFor(loggedIn, kLoginSeconds)) << Diagnostics();
     // A few frames, then what the screen shows.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::vector<uint32_t> screen = x->Grab(0, 0, 800, 600);
