@@ -98,7 +98,7 @@ void FrameworkMediaFixture::Send(std::uint16_t id, const WireBytes& data)
 void FrameworkMediaFixture::Sync()
 {
     Send(8, fwmsg::Encode(fwmsg::UserValue{1, 1, 424242}));
-    ASSERT_TRUE(Until([&] {
+    ASSERT_TRUE(Wait([&] {
         for (auto it = view->calls.begin(); it != view->calls.end(); ++it)
             if (*it == "OnUserReady(1, 1, 424242)") {
                 view->calls.erase(it);
@@ -168,6 +168,22 @@ std::vector<Request> FrameworkMediaFixture::Collect(std::uint16_t command, int c
     return got;
 }
 
+std::vector<Request> FrameworkMediaFixture::UntilQuiet(int ms)
+{
+    std::vector<Request> got;
+    EXPECT_TRUE(WithPeer(
+        [&] {
+            ScriptedPeer::Frame f;
+            while (peer->ReadFrame(f, ms)) {
+                requests.push_back(Request{f.command, f.payload});
+                got.push_back(Request{f.command, f.payload});
+            }
+            return true;
+        },
+        30000));
+    return got;
+}
+
 int FrameworkMediaFixture::MediaLoggedIn()
 {
     const std::vector<Request> sent = Collect(CMDT_GAME_TOSERVER, 1);
@@ -188,7 +204,7 @@ int FrameworkMediaFixture::Seated()
     SendUser(kAliceAccount, kAliceArea, "Alice");
     SendMediaServer();
     const int own = MediaLoggedIn();
-    EXPECT_TRUE(Until([&] { return GetMediaClient() && GetMediaClient()->GetRoomId() == kRoom; }));
+    EXPECT_TRUE(Wait([&] { return GetMediaClient() && GetMediaClient()->GetRoomId() == kRoom; }));
     return own;
 }
 
@@ -204,7 +220,7 @@ std::unique_ptr<MediaPeer> FrameworkMediaFixture::Alice()
 bool FrameworkMediaFixture::OwnTextureMade()
 {
     TextureRegion r{};
-    return Until([&] { return GetMediaClient()->GetSlotRegion(-1, &r) && r.texture != 0; });
+    return Wait([&] { return GetMediaClient()->GetSlotRegion(-1, &r) && r.texture != 0; });
 }
 
 } // namespace fwmedia

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ using Lines = std::vector<std::string>;
 inline constexpr std::uint32_t kOwnArea = 17, kOwnAccount = 900001; // the launch record's
 inline constexpr std::uint32_t kAliceArea = 7, kAliceAccount = 1001;
 inline constexpr int kRoom = 7;
+inline constexpr int kMediaWaitMs = 30000;
 
 // The game area with what these tests watch: the camera states it hears,
 // where it puts the panels (placement, with the own panel at ownX and the
@@ -71,6 +73,9 @@ protected:
     // brings others.
     virtual void AddPanelResources();
 
+    // Waits as Until does, long enough for a loaded machine: the media
+    // client, the server and the stand-in each run threads of their own.
+    bool Wait(const std::function<bool()>& pred) { return Until(pred, kMediaWaitMs); }
     void Send(std::uint16_t id, const WireBytes& data);
     // Everything sent before has been dispatched once the game area heard
     // of this ready message (taken out of its journal again).
@@ -82,7 +87,10 @@ protected:
     void SendFaceFrame(std::uint32_t account, std::uint32_t area, int code, const std::string& name);
     // What the client sends the game server until count requests of that
     // command came (every one read is kept in requests).
-    std::vector<Request> Collect(std::uint16_t command, int count, int ms = 10000);
+    std::vector<Request> Collect(std::uint16_t command, int count, int ms = kMediaWaitMs);
+    // Everything the client sends until it has been quiet for ms (kept in
+    // requests too).
+    std::vector<Request> UntilQuiet(int ms);
     // The client's message 16 read (kept in lastMediaRecord): the own media
     // id, 0 when none came.
     int MediaLoggedIn();

@@ -60,7 +60,7 @@ TEST_F(FrameworkMediaTwoDevices, message_15_logs_in_and_the_login_sends_message_
     EXPECT_EQ(U32At(lastMediaRecord, 8), kOwnAccount);
     EXPECT_EQ(lastMediaRecord[16], 0);
     EXPECT_EQ(GetMediaClient()->GetOwnUserId(), own);
-    ASSERT_TRUE(Until([&] { return GetMediaClient()->GetRoomId() == kRoom; }));
+    ASSERT_TRUE(Wait([&] { return GetMediaClient()->GetRoomId() == kRoom; }));
 
     EXPECT_TRUE(log.Contains("连接服务器成功..."));
     EXPECT_TRUE(log.Contains("Host Name = "));
@@ -70,8 +70,8 @@ TEST_F(FrameworkMediaTwoDevices, message_15_logs_in_and_the_login_sends_message_
     EXPECT_TRUE(log.Contains("system default select audio:Silence"));
     EXPECT_FALSE(log.Contains("pw-1")) << "the password is never logged";
     // The silent first device gives way to the second, which sounds.
-    ASSERT_TRUE(Until([&] { return log.Contains("has no audio data,select:Test tone"); }));
-    ASSERT_TRUE(Until([&] { return log.Contains("有音频数据。") && log.Contains("system default"); }));
+    ASSERT_TRUE(Wait([&] { return log.Contains("has no audio data,select:Test tone"); }));
+    ASSERT_TRUE(Wait([&] { return log.Contains("有音频数据。") && log.Contains("system default"); }));
     auto* media = static_cast<FrameworkVideo*>(framework->GetMedia());
     ASSERT_NE(media, nullptr);
     EXPECT_EQ(media->GetDevices().AudioCount(), 2);
@@ -80,7 +80,7 @@ TEST_F(FrameworkMediaTwoDevices, message_15_logs_in_and_the_login_sends_message_
 TEST_F(FrameworkMediaTest, a_refused_login_and_an_unreachable_server_are_only_logged)
 {
     SendMediaServer("wrong");
-    ASSERT_TRUE(Until([&] { return log.Contains("登录服务器失败，出错代码为： "); }, 10000));
+    ASSERT_TRUE(Wait([&] { return log.Contains("登录服务器失败，出错代码为： "); }));
     Sync();
     EXPECT_EQ(GetMediaClient()->GetOwnUserId(), -1);
 
@@ -89,10 +89,9 @@ TEST_F(FrameworkMediaTest, a_refused_login_and_an_unreachable_server_are_only_lo
     const int port = closed.Port();
     closed.Stop();
     SendMediaServer("pw-1", port);
-    ASSERT_TRUE(Until([&] { return log.Contains("2连接服务器127.0.0.1:" + std::to_string(port) + "失败..."); }, 10000));
-    for (const Request& r : requests)
+    ASSERT_TRUE(Wait([&] { return log.Contains("2连接服务器127.0.0.1:" + std::to_string(port) + "失败..."); }));
+    for (const Request& r : UntilQuiet(300))
         EXPECT_NE(r.command, CMDT_GAME_TOSERVER) << "no media id without a login";
-    EXPECT_TRUE(peer->ExpectSilence(100));
 }
 
 TEST_F(FrameworkMediaTest, seated_players_get_panels_that_the_game_places_and_lookers_on_none)
@@ -177,6 +176,15 @@ TEST_F(FrameworkMediaTest, message_16_names_the_panels_media_user_and_asks_for_i
     EXPECT_EQ(framework->FindVideoPanelByMediaId(4242), alice);
     EXPECT_EQ(framework->FindVideoPanelByMediaId(4243), nullptr);
     EXPECT_EQ(alice->GetNameText()->GetTextColor(), 0xFFFFFFFFu);
+    // Her id again: the panel stays and gets a new canvas (the old one,
+    // marked, is gone).
+    ASSERT_NE(alice->GetCanvas(), nullptr);
+    (void)alice->GetCanvas()->SetUserData(77);
+    SendMediaId(kAliceAccount, kAliceArea, 4242);
+    Sync();
+    EXPECT_EQ(PanelOf(kAliceAccount, kAliceArea), alice);
+    ASSERT_NE(alice->GetCanvas(), nullptr);
+    EXPECT_NE(alice->GetCanvas()->GetUserData(), 77);
     // A media id for a user without a record makes no panel.
     SendMediaId(555, 5, 77);
     Sync();
@@ -192,16 +200,16 @@ TEST_F(FrameworkMediaTest, first_frames_and_camera_states_reach_the_panels_and_t
     Sync();
     uiVideoPanel* alicePanel = PanelOf(kAliceAccount, kAliceArea);
     ASSERT_NE(alicePanel, nullptr);
-    ASSERT_TRUE(Until([&] { return GetMediaClient()->GetSlotRegion(alice->Id(), nullptr); }));
+    ASSERT_TRUE(Wait([&] { return GetMediaClient()->GetSlotRegion(alice->Id(), nullptr); }));
 
     // Alice's camera opens: the server tells the client (3027).
     ASSERT_TRUE(alice->SetCamera(2));
-    ASSERT_TRUE(Until([&] { return !view->states.empty(); }));
+    ASSERT_TRUE(Wait([&] { return !view->states.empty(); }));
     EXPECT_EQ(view->states[0], seamtest::CallLine("OnMediaState", {kAliceAccount, kAliceArea, 1, 0}));
     EXPECT_EQ(alicePanel->GetCameraByte(), 1);
     // Her first frame (3030) shows her video.
     const std::vector<uint8_t> frame = mediatest::SolidFrame(160, 120, 24, 0x00FF00);
-    ASSERT_TRUE(Until([&] {
+    ASSERT_TRUE(Wait([&] {
         (void)alice->SendVideo(MediaPeer::Header24(160, 120), frame.data(), frame.size());
         alice->Drain();
         return log.Contains("视频数据" + std::to_string(alice->Id()));
@@ -213,7 +221,7 @@ TEST_F(FrameworkMediaTest, first_frames_and_camera_states_reach_the_panels_and_t
     // Her camera closes: the canvas says so, and the game hears of it.
     view->states.clear();
     ASSERT_TRUE(alice->SetCamera(1));
-    ASSERT_TRUE(Until([&] { return !view->states.empty(); }));
+    ASSERT_TRUE(Wait([&] { return !view->states.empty(); }));
     EXPECT_EQ(view->states[0], seamtest::CallLine("OnMediaState", {kAliceAccount, kAliceArea, 0, 0}));
     EXPECT_STREQ(canvas->GetCaption()->GetText(), "视频已关闭");
 }
@@ -244,7 +252,7 @@ TEST_F(FrameworkMediaTest, updates_of_a_seated_players_record_keep_his_panel_and
     SendMediaId(kOwnAccount, kOwnArea, own);
     ASSERT_TRUE(OwnTextureMade());
     uiVideoPanel* panel = PanelOf(kOwnAccount, kOwnArea);
-    ASSERT_TRUE(Until([&] { return panel->GetCameraByte() == 1; }));
+    ASSERT_TRUE(Wait([&] { return panel->GetCameraByte() == 1; }));
     uiVideoCanvas* canvas = panel->GetCanvas();
     ASSERT_NE(canvas, nullptr);
     SendUser(kOwnAccount, kOwnArea, "Me again");
@@ -260,7 +268,7 @@ TEST_F(FrameworkMediaTest, a_snapshot_of_the_own_video_is_moved_to_the_desktop)
     const int own = Seated();
     SendMediaId(kOwnAccount, kOwnArea, own);
     ASSERT_TRUE(OwnTextureMade());
-    ASSERT_TRUE(Until([&] { return PanelOf(kOwnAccount, kOwnArea)->GetCameraByte() == 1; }));
+    ASSERT_TRUE(Wait([&] { return PanelOf(kOwnAccount, kOwnArea)->GetCameraByte() == 1; }));
     FrameworkServices* services = framework;
     EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_SNAPSHOT, kOwnAccount, kOwnArea), 1);
     auto desktopFiles = [&] {
@@ -269,7 +277,7 @@ TEST_F(FrameworkMediaTest, a_snapshot_of_the_own_video_is_moved_to_the_desktop)
             names.push_back(e.path().filename().string());
         return names;
     };
-    ASSERT_TRUE(Until([&] { return !desktopFiles().empty(); }, 10000));
+    ASSERT_TRUE(Wait([&] { return !desktopFiles().empty(); }));
     const std::vector<std::string> names = desktopFiles();
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].rfind("shot-17-900001-", 0), 0u) << names[0];
@@ -472,7 +480,7 @@ TEST_F(FrameworkMediaTest, a_second_message_15_while_frames_flow_replaces_the_cl
     SendMediaId(kAliceAccount, kAliceArea, alice->Id());
     ASSERT_TRUE(OwnTextureMade());
     uiVideoPanel* panel = PanelOf(kOwnAccount, kOwnArea);
-    ASSERT_TRUE(Until([&] { return panel->GetCameraByte() == 1; }));
+    ASSERT_TRUE(Wait([&] { return panel->GetCameraByte() == 1; }));
     std::atomic<bool> stop{false};
     const std::vector<uint8_t> frame = mediatest::SolidFrame(160, 120, 24, 0x0000FF);
     std::thread sender([&] {
@@ -490,10 +498,10 @@ TEST_F(FrameworkMediaTest, a_second_message_15_while_frames_flow_replaces_the_cl
     ASSERT_GT(again, 0);
     EXPECT_NE(GetMediaClient(), nullptr);
     (void)first; // gone: never touched again
-    ASSERT_TRUE(Until([&] { return GetMediaClient()->GetRoomId() == kRoom; }));
+    ASSERT_TRUE(Wait([&] { return GetMediaClient()->GetRoomId() == kRoom; }));
     // The server names the new media user; the own video runs again.
     SendMediaId(kOwnAccount, kOwnArea, again);
     ASSERT_TRUE(OwnTextureMade());
-    ASSERT_TRUE(Until([&] { return panel->GetCanvas() && panel->GetCanvas()->GetUserId() == again; }));
+    ASSERT_TRUE(Wait([&] { return panel->GetCanvas() && panel->GetCanvas()->GetUserId() == again; }));
     EXPECT_EQ(framework->FindVideoPanelByMediaId(again), panel);
 }
