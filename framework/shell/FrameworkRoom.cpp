@@ -6,9 +6,8 @@
 // head; 10 and 11: any length, they carry nothing); one of another length
 // is dropped like an unknown id, before any field is read.
 //
-// FIXME: the user list (its rows and columns) comes with its control;
-// until then those steps do what they do for a layout without one: nothing.
-// The video panels' steps are in FrameworkMedia.cpp.
+// The user list's steps reach the root panel's list and do nothing for a
+// layout without one. The video panels' steps are in FrameworkMedia.cpp.
 #include "framework/shell/Framework.h"
 
 #include <cstring>
@@ -17,10 +16,12 @@
 #include "engine/core/Log.h"
 #include "engine/gui/uiEditCtrl.h"
 #include "framework/shell/FrameworkMessages.h"
+#include "framework/shell/FrameworkPanel.h"
 #include "framework/shell/GameArea.h"
 #include "framework/shell/GameViewBase.h"
 #include "framework/shell/MediaWindow.h"
 #include "framework/shell/Player.h"
+#include "framework/shell/uiUserList.h"
 
 namespace {
 
@@ -290,7 +291,21 @@ void Framework::OnMediaServer(const MediaServerMsg& m)
         LogPrintf(LOG_INFO, "MediaWindowConnect fail!");
 }
 
-// FIXME: the controls these steps reach are not in the framework yet.
-void Framework::SetUserListColumns(const uint8_t*, const int32_t*, int) {}
-void Framework::UpdateUserListRow(uint32_t, uint32_t, Player*) {}
-void Framework::ClearUserListRows() {}
+void Framework::SetUserListColumns(const uint8_t* ids, const int32_t* widths, int count)
+{
+    // The list holds a count above its 64 positions to 64 itself.
+    if (uiUserList* list = m_lpFWPanel ? m_lpFWPanel->GetUserList() : nullptr)
+        (void)list->SetColumnLayout(ids, widths, static_cast<uint8_t>(count)); // 0: count 0 keeps the header
+}
+
+void Framework::UpdateUserListRow(uint32_t accountNumber, uint32_t areaId, Player* player)
+{
+    if (uiUserList* list = m_lpFWPanel ? m_lpFWPanel->GetUserList() : nullptr)
+        (void)list->UpdateUser(accountNumber, areaId, player); // 0: no row to remove
+}
+
+void Framework::ClearUserListRows()
+{
+    if (uiUserList* list = m_lpFWPanel ? m_lpFWPanel->GetUserList() : nullptr)
+        (void)list->Clear(); // answers 1
+}

@@ -21,6 +21,7 @@
 #include "framework/shell/Player.h"
 #include "framework/shell/RecordingFrameworkServices.h"
 #include "framework/shell/RecordingGameView.h"
+#include "framework/shell/UserListTestSupport.h"
 #include "framework/shell/uiHeaderCell.h"
 #include "framework/shell/uiListCtrl.h"
 #include "framework/shell/uiPanel.h"
@@ -160,13 +161,7 @@ protected:
     // The texts of a user's row, one per grid column.
     static std::vector<std::string> Row(uiUserList* list, std::uint32_t account, std::uint32_t area)
     {
-        std::vector<std::string> out;
-        ListRow* row = list->GetRow(account, area);
-        if (!row)
-            return out;
-        for (int c = 0; c < list->GetGrid()->GetColumnCount(); ++c)
-            out.emplace_back(list->GetGrid()->GetCellText(row, c));
-        return out;
+        return usertest::RowTexts(list, account, area);
     }
 
     ctltest::Animations animations;
