@@ -72,6 +72,32 @@ TEST(PackArchive, reads_entries_with_case_and_slash_insensitive_names)
     EXPECT_STREQ(a->GetEmptyText(), "");
 }
 
+TEST(PackArchive, a_pack_many_times_the_read_window_reads_every_entry_in_any_order)
+{
+    // The file is read through a window of 64 KiB: entries before, inside
+    // and beyond it, stored and deflated, some larger than the window.
+    TempDir dir;
+    PackBuilder builder;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 40; ++i) {
+        std::string data;
+        const int size = i % 5 == 0 ? 150000 + i : 3000 + 997 * i;
+        for (int b = 0; b < size; ++b) data += static_cast<char>((b * 31 + i * 7 + b / 251) & 0xFF);
+        entries.emplace_back("Res/entry" + std::to_string(i) + ".bin", data);
+        builder.Add(entries.back().first, data, i % 2 ? PackMethod::Stored : PackMethod::Deflated);
+    }
+    ASSERT_TRUE(builder.WriteTo(dir.Host("Big.Dat")));
+    ArchivePtr a = NewArchive();
+    ASSERT_EQ(a->Open(dir.Win("Big.Dat").c_str(), nullptr, 0), 1);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        EXPECT_EQ(ReadWhole(*a, it->first.c_str()), it->second) << it->first;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& e = entries[(i * 17) % entries.size()];
+        EXPECT_EQ(a->GetEntryCrc(e.first.c_str()), kvtools::PackCrc32(e.second)) << e.first;
+        EXPECT_EQ(ReadWhole(*a, e.first.c_str()), e.second) << e.first;
+    }
+}
+
 TEST(PackArchive, reads_the_start_of_an_entry_into_a_smaller_buffer)
 {
     std::string data = Text(50);
