@@ -63,7 +63,7 @@ void FrameworkMediaFixture::SetUp()
     };
     view = nullptr;
     plat::SetEnvironmentVariableA("XDG_DESKTOP_DIR", desktop.Native().c_str());
-    WriteLayout(fwtest::StandardLayout(true));
+    WriteLayout(layout);
     ASSERT_NE(Build(), nullptr);
     plat::SetEnvironmentVariableA("XDG_DESKTOP_DIR", nullptr);
     ASSERT_NE(view, nullptr);

@@ -103,6 +103,8 @@ protected:
     // Waits until the own camera's texture exists.
     bool OwnTextureMade();
 
+    // The layout SetUp writes (a test's constructor may change it).
+    kvtools::LayoutElement layout = fwtest::StandardLayout(true);
     MediaServer server;
     const AnyChatApi* sdk = nullptr;
     std::string devices = kBracToneDevice;

@@ -41,6 +41,17 @@ namespace {
 
 class FrameworkMediaTest : public FrameworkMediaFixture {};
 
+// With the item view, through which props are used.
+class FrameworkMediaWithItemView : public FrameworkMediaFixture {
+protected:
+    FrameworkMediaWithItemView()
+    {
+        kvtools::LayoutElement group = fwtest::StandardGroup(0, true);
+        group.Add(kvtools::LayoutNode("CfgItemView", "78").Set("Caption", "道具栏").Set("Keyword", "KW_ITEM_VIEW"));
+        layout = layouttest::Document({group});
+    }
+};
+
 class FrameworkMediaTwoDevices : public FrameworkMediaFixture {
 protected:
     FrameworkMediaTwoDevices() { devices = "Silence\nTest tone"; }
@@ -356,6 +367,40 @@ TEST_F(FrameworkMediaTest, the_prop_button_opens_the_props_menu_on_the_target)
     EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_PROPS, kAliceAccount, kAliceArea), 1);
     EXPECT_EQ(list->CountItems(), 4);
     EXPECT_EQ(list->FindItem(1024), nullptr);
+}
+
+TEST_F(FrameworkMediaWithItemView, a_pick_from_the_props_menu_uses_the_prop_on_the_panels_player)
+{
+    SendUser(kOwnAccount, kOwnArea, "Me");
+    SendUser(kAliceAccount, kAliceArea, "Alice");
+    Sync();
+    ASSERT_NE(framework->GetRootPanel()->GetItemView(), nullptr);
+    FrameworkServices* services = framework;
+    uiItemList* list = framework->GetItemList();
+    struct Case {
+        int key;
+        std::uint16_t command;
+        std::vector<std::uint8_t> payload;
+    };
+    const std::string ids = "areaid=7;numid=1001;";
+    std::vector<std::uint8_t> rose = {50, 0, 0, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(ids.size())};
+    rose.insert(rose.end(), ids.begin(), ids.end());
+    rose.insert(rose.end(), 4, 0); // the record's reserved 0
+    const Case cases[] = {
+        {50, CMDT_USEPROPS, rose},
+        {1024, CMDT_VIPKICKUSER, {7, 0, 0, 0, 0xE9, 0x03, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_PROPS, kAliceAccount, kAliceArea), 1);
+        uiMenu* item = list->FindItem(c.key);
+        ASSERT_NE(item, nullptr) << c.key;
+        // A press on the entry, as the kernel hands it on.
+        (void)list->OnEvent(item, EV_LBUTTON, BTN_DOWN, 0);
+        EXPECT_FALSE(list->IsVisible());
+        std::vector<Request> sent = Collect(c.command, 1);
+        ASSERT_EQ(sent.size(), 1u) << c.key;
+        EXPECT_EQ(sent[0].payload, c.payload) << c.key;
+    }
 }
 
 TEST_F(FrameworkMediaTest, the_props_menu_opens_at_the_mouse_and_ends_10_pixels_inside_the_game_area)
