@@ -24,6 +24,7 @@
 #include "game/ProgramFiles.h"
 #include "framework/net/PacketKeySettings.h"
 #include "platform/Files.h"
+#include "game/ProgramLaunch.h"
 #include "tools/peer/ScriptedPeer.h"
 #if KV_PROGRAM_REAL_WINDOW
 #include "platform/sdl/XServer.h"
@@ -91,23 +92,7 @@ protected:
     // kv_launch starting the copy of the program, with the environment given.
     void StartLauncher(const std::vector<std::pair<std::string, std::string>>& environment)
     {
-        const std::string launcher = (ProgramDirectory() / "kv_launch").string();
-        const std::string program = (dir / "Kelvane").string();
-        const std::string port = std::to_string(peer->Port());
-        const std::string out = (dir / "launcher.txt").string();
-        m_launcher = fork();
-        if (m_launcher == 0) {
-            FILE* f = std::freopen(out.c_str(), "w", stderr);
-            (void)f;
-            for (const auto& [name, value] : environment)
-                setenv(name.c_str(), value.c_str(), 1);
-            setenv("KV_LOGIN_VALUE", "4242", 1);
-            alarm(kLoginSeconds + 90);
-            execl(launcher.c_str(), launcher.c_str(), "--host", "127.0.0.1", "--port", port.c_str(), "--area", "17",
-                  "--account", "900001", "--name", "player", "--snapshot", "shot", program.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        m_launcher = gametest::StartLauncher(dir, peer->Port(), environment, kLoginSeconds + 90);
     }
     bool WaitFor(const std::atomic<bool>& flag, int seconds)
     {

@@ -6,6 +6,7 @@
 // [SECTION] The room
 // [SECTION] What clients send
 // [SECTION] The table's messages
+// [SECTION] The hostile mode
 #include "tools/server/GameServer.h"
 
 #include <algorithm>
@@ -205,19 +206,31 @@ void GameServer::Poll(int maxWaitMs)
     const uint64_t due = m_table.NextDue();
     const int wait = due <= now ? 0 : static_cast<int>(std::min<uint64_t>(due - now, static_cast<uint64_t>(maxWaitMs)));
 
+    // A stalled link is not even looked at; a trickle goes on between
+    // short waits.
     std::vector<plat::TcpHandle> sockets{m_listener};
+    std::vector<Link*> polled;
     for (auto& link : m_links)
-        sockets.push_back(link->socket);
+        if (!(m_stalling && link.get() == m_hostileLink))
+            sockets.push_back(link->socket), polled.push_back(link.get());
     std::unique_ptr<bool[]> readable(new bool[sockets.size()]);
-    if (plat::TcpWaitAny(sockets.data(), sockets.size(), wait, readable.get()) > 0)
+    const int shortWait = m_trickling || m_stalling ? std::min(wait, 1) : wait;
+    if (plat::TcpWaitAny(sockets.data(), sockets.size(), shortWait, readable.get()) > 0)
     {
-        const size_t known = m_links.size();
         if (readable[0])
             Accept();
-        for (size_t i = 0; i < known; ++i)
-            if (readable[i + 1] && !m_links[i]->closing)
-                Receive(*m_links[i]);
+        for (size_t i = 0; i < polled.size(); ++i)
+            if (readable[i + 1] && !polled[i]->closing)
+                Receive(*polled[i]);
     }
+    ServeHostile();
+    if (m_settings.hostile.step == HostileStep::Game && !m_hostileDone && m_table.InGame())
+        for (auto& link : m_links)
+            if (link->state == Link::kLoggedIn && !link->closing)
+            {
+                StepReached(*link, HostileStep::Game);
+                break;
+            }
     const uint64_t later = Now();
     for (auto& link : m_links)
         if (m_settings.idleSeconds > 0 && later - link->lastHeard > static_cast<uint64_t>(m_settings.idleSeconds) * 1000)
@@ -233,10 +246,18 @@ void GameServer::Accept()
     const plat::TcpHandle socket = plat::TcpAccept(m_listener, 0);
     if (socket < 0)
         return;
+    if (m_refusing)
+    {
+        plat::TcpClose(socket);
+        ++m_hostileReport.refused;
+        Note("connection refused");
+        return;
+    }
     auto link = std::make_unique<Link>();
     link->socket = socket;
     link->lastHeard = Now();
     m_links.push_back(std::move(link));
+    StepReached(*m_links.back(), HostileStep::Connect);
 }
 
 void GameServer::Receive(Link& link)
@@ -253,6 +274,8 @@ void GameServer::Receive(Link& link)
     WireFrame frame;
     while (!link.closing && link.codec.Next(frame))
     {
+        if (HostileFrame(link, frame))
+            continue;
         try
         {
             HandleFrame(link, frame);
@@ -271,9 +294,7 @@ void GameServer::Send(Link& link, uint16_t command, const std::vector<uint8_t>& 
 {
     if (link.closing)
         return;
-    const std::vector<uint8_t> frame = link.codec.Encode(command, payload);
-    if (!plat::TcpSendAll(link.socket, frame.data(), frame.size()))
-        link.closing = true;
+    Write(link, link.codec.Encode(command, payload));
 }
 
 void GameServer::SendGame(Link& link, uint16_t id, const uint8_t* data, int length)
@@ -301,6 +322,15 @@ void GameServer::ToEveryLink(uint16_t id, const std::vector<uint8_t>& data, cons
 
 void GameServer::Drop(Link& link)
 {
+    if (&link == m_hostileLink)
+    {
+        m_hostileLink = nullptr;
+        m_trickling = m_stalling = m_probePending = false;
+        m_hostileReport.linkEnded = true;
+        m_hostileReport.linkEndedMs = Now();
+        if (!m_hostileReport.endedByServer)
+            Note("link ended by the client");
+    }
     plat::TcpClose(link.socket);
     link.socket = -1;
     User* user = link.user;
@@ -365,6 +395,7 @@ void GameServer::HandleFrame(Link& link, const WireFrame& frame)
         Send(link, CMDT_RESPKEY, serverrec::KeyReply(key));
         (void)link.codec.SetKey(key); // 32 bytes: always a key
         link.state = std::max(link.state, static_cast<int>(Link::kKeySent));
+        StepReached(link, HostileStep::Handshake);
         return;
     }
     case CMDT_CHECKCLIENTVER:
@@ -492,6 +523,7 @@ void GameServer::LogIn(Link& link, const std::vector<uint8_t>& payload)
         if (User* next = SeatedAt((user->chair + 1) % 4); next && next->computer)
             SayPhrase(*next, kGreetingPhrase);
     }
+    StepReached(link, HostileStep::Login);
 }
 
 void GameServer::Announce(const User& user, const Link* except)
@@ -871,5 +903,131 @@ void GameServer::OnGameOver(const GameResultMsg& result)
             RemoveUser(u); // he left during the game: the chair is free again
         else
             OfferStart(*u);
+    }
+}
+
+// [SECTION] The hostile mode
+
+void GameServer::Note(const std::string& line)
+{
+    if (m_log)
+        *m_log << line << std::endl;
+}
+
+void GameServer::Write(Link& link, const std::vector<uint8_t>& bytes)
+{
+    if (&link == m_hostileLink && (m_trickling || m_stalling))
+    {
+        m_held.insert(m_held.end(), bytes.begin(), bytes.end());
+        return;
+    }
+    if (!plat::TcpSendAll(link.socket, bytes.data(), bytes.size()))
+        link.closing = true;
+}
+
+void GameServer::StepReached(Link& link, HostileStep step)
+{
+    const HostileSettings& hostile = m_settings.hostile;
+    if (m_probePending && &link == m_hostileLink && step == HostileStep::Login)
+        Probe(link); // after an act before the login: the client is in the room now
+    if (hostile.act == HostileAct::None || m_hostileDone || step != hostile.step || link.closing)
+        return;
+    m_hostileDone = true;
+    m_hostileLink = &link;
+    m_hostileReport.acted = true;
+    Note(std::string("hostile ") + HostileActName(hostile.act) + " at " + HostileStepName(step));
+    const bool loggedIn = link.state == Link::kLoggedIn;
+    switch (hostile.act)
+    {
+    case HostileAct::Trickle:
+        m_trickling = true;
+        if (loggedIn)
+            Probe(link);
+        else
+            m_probePending = true;
+        return;
+    case HostileAct::Stall:
+        m_stalling = true;
+        m_stallUntil = Now() + static_cast<uint64_t>(std::max(hostile.stallMs, 0));
+        return;
+    case HostileAct::RefuseReconnect:
+        m_refusing = true;
+        EndHostileLink(link, "refusing from now on");
+        return;
+    default:
+        break;
+    }
+    const uint32_t area = link.user ? static_cast<uint32_t>(link.user->record.areaId) : 0;
+    const uint32_t account = link.user ? static_cast<uint32_t>(link.user->record.accountNumber) : 0;
+    const HostileWrites writes = MakeHostileWrites(hostile, link.codec, area, account);
+    for (const WireBytes& chunk : writes.chunks)
+        Write(link, chunk);
+    if (writes.closeAfter)
+        EndHostileLink(link, "closed after the act");
+    else if (writes.probe && loggedIn)
+        Probe(link);
+    else if (writes.probe)
+        m_probePending = true;
+}
+
+void GameServer::Probe(Link& link)
+{
+    m_probePending = false;
+    m_hostileReport.probed = true;
+    Write(link, HostileProbe(link.codec));
+    Note("probe sent");
+}
+
+bool GameServer::HostileFrame(Link& link, const WireFrame& frame)
+{
+    if (&link != m_hostileLink)
+        return false;
+    m_hostileReport.commands.push_back(frame.command);
+    if (frame.command == CMDT_CHECKACT && frame.payload.size() == 2)
+        m_hostileReport.keepAliveMinutes.push_back(frame.payload[0] | (frame.payload[1] << 8));
+    if (frame.command == CMDT_REQKEY && m_hostileReport.probed && !m_hostileReport.probeAnswered)
+    {
+        m_hostileReport.probeAnswered = true;
+        Note("probe answered");
+        EndHostileLink(link, "the client is still there");
+        return true;
+    }
+    return false;
+}
+
+void GameServer::EndHostileLink(Link& link, const char* why)
+{
+    m_hostileReport.endedByServer = true;
+    Note(std::string("link ended: ") + why);
+    // What is held goes out first: the act is whole before the end.
+    m_trickling = m_stalling = false;
+    if (m_heldSent < m_held.size())
+        (void)plat::TcpSendAll(link.socket, m_held.data() + m_heldSent, m_held.size() - m_heldSent);
+    m_held.clear();
+    m_heldSent = 0;
+    link.closing = true;
+}
+
+void GameServer::ServeHostile()
+{
+    Link* link = m_hostileLink;
+    if (link == nullptr || link->closing)
+        return;
+    if (m_stalling && Now() >= m_stallUntil)
+    {
+        m_stalling = false;
+        m_hostileReport.stallEnded = true;
+        Note("stall ended");
+        Write(*link, std::vector<uint8_t>(m_held.begin() + static_cast<long>(m_heldSent), m_held.end()));
+        m_held.clear();
+        m_heldSent = 0;
+        Probe(*link);
+    }
+    if (m_trickling && m_heldSent < m_held.size())
+    {
+        if (!plat::TcpSendAll(link->socket, &m_held[m_heldSent], 1))
+            link->closing = true;
+        if (++m_heldSent == m_held.size())
+            m_held.clear(), m_heldSent = 0;
     }
 }

@@ -146,6 +146,7 @@ bool ParseServerOptions(int argc, char** argv, ServerSettings& out, std::string&
         {"--think-ms", 0, 60000, [](ServerSettings& s, long v) { s.table.thinkMs = static_cast<int>(v); }},
         {"--turn-seconds", 1, 255, [](ServerSettings& s, long v) { s.table.turnSeconds = static_cast<int>(v); }},
         {"--start-countdown", 0, 255, [](ServerSettings& s, long v) { s.startCountdown = static_cast<int>(v); }},
+        {"--stall-ms", 0, 600000, [](ServerSettings& s, long v) { s.hostile.stallMs = static_cast<int>(v); }},
     };
     for (int i = 1; i < argc; ++i)
     {
@@ -166,6 +167,17 @@ bool ParseServerOptions(int argc, char** argv, ServerSettings& out, std::string&
             if (!LoadServerSettings(value, out))
             {
                 error = std::string("cannot read the settings ") + value;
+                return false;
+            }
+            continue;
+        }
+        if (arg == "--hostile" || arg == "--hostile-at")
+        {
+            const bool known = arg == "--hostile" ? ParseHostileAct(value, out.hostile.act)
+                                                  : ParseHostileStep(value, out.hostile.step);
+            if (!known)
+            {
+                error = arg + ": not a known name: " + value;
                 return false;
             }
             continue;

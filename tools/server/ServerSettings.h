@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/server/HostileActs.h"
 #include "tools/server/Table.h"
 
 struct ServerSettings
@@ -24,6 +25,7 @@ struct ServerSettings
     int games = 0;                 // with computers only: stop after so many (0: never)
     int startCountdown = 0;        // seconds of 1033 before a game (0: none sent)
     TableSettings table;
+    HostileSettings hostile;       // none unless asked for
 };
 
 // Reads the file over the defaults and makes its key and IV the packet
@@ -41,6 +43,7 @@ struct ServerSettings
 
 // Options over the settings: --settings FILE (read first), --port N,
 // --login-value N, --chair N, --computers-only, --games N, --seed N,
-// --think-ms N, --turn-seconds N, --start-countdown N. False with a message
-// in error for anything else.
+// --think-ms N, --turn-seconds N, --start-countdown N; the hostile mode
+// --hostile ACT, --hostile-at STEP, --stall-ms N (HostileActs.h names
+// them). False with a message in error for anything else.
 [[nodiscard]] bool ParseServerOptions(int argc, char** argv, ServerSettings& out, std::string& error);

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "platform/Files.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
         return 2;
     }
     GameServer server(settings);
+    if (settings.hostile.act != HostileAct::None)
+        server.SetLog(&std::cout); // what the hostile mode did, a line each
     if (!server.Listen())
     {
         std::fprintf(stderr, "kv_server: cannot listen on port %u\n", static_cast<unsigned>(settings.port));

@@ -66,7 +66,10 @@ TEST_F(SettingsTest, options_take_numbers_in_range_and_name_what_they_refuse)
     };
     const Case cases[] = {
         {"every option", {"--port", "4000", "--login-value", "-5", "--chair", "2", "--computers-only", "--games", "3",
-                          "--seed", "9", "--think-ms", "0", "--turn-seconds", "15", "--start-countdown", "30"}, true},
+                          "--seed", "9", "--think-ms", "0", "--turn-seconds", "15", "--start-countdown", "30",
+                          "--hostile", "stall", "--hostile-at", "game", "--stall-ms", "5000"}, true},
+        {"an unknown hostile act", {"--hostile", "loud"}, false},
+        {"an unknown hostile step", {"--hostile-at", "later"}, false},
         {"a chair past 3", {"--chair", "4"}, false},
         {"a port past 65535", {"--port", "70000"}, false},
         {"not a number", {"--games", "two"}, false},
@@ -95,6 +98,9 @@ TEST_F(SettingsTest, options_take_numbers_in_range_and_name_what_they_refuse)
             EXPECT_EQ(s.table.thinkMs, 0);
             EXPECT_EQ(s.table.turnSeconds, 15);
             EXPECT_EQ(s.startCountdown, 30);
+            EXPECT_EQ(s.hostile.act, HostileAct::Stall);
+            EXPECT_EQ(s.hostile.step, HostileStep::Game);
+            EXPECT_EQ(s.hostile.stallMs, 5000);
         }
     }
 }
