@@ -1,11 +1,13 @@
 // Writes the seed corpus of every fuzz target: <dir>/<target>/<name>, each a
 // valid input made by the project's own writers.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/net/CommandRecords.h"
+#include "framework/shell/LaunchRecord.h"
 #include "game/GameMessages.h"
 #include "tools/packbuilder/PackBuilder.h"
 #include "tools/peer/FrameworkMessages.h"
@@ -298,6 +300,38 @@ void RoomDataSeeds()
     if (kvkit::Utf8ToGbk(kvkit::ReadFile(KV_ASSETS_DIR "/keywords.txt"), gbk)) Seed("word_filter", "assets", FromText(gbk));
 }
 
+// A launch record as the launcher writes it, and one whose texts fill
+// their fields; face archives of GIF-named entries with names that try to
+// leave the folder, each behind an entry name and a path.
+void LaunchAndFaceSeeds()
+{
+    LaunchRecord r;
+    (void)r.SetHost("127.0.0.1");
+    (void)r.SetPortText("4000");
+    r.SetLoginValue(4242);
+    r.SetAreaId(17);
+    r.SetAccountNumber(900001);
+    (void)r.SetLoginName("player");
+    (void)r.SetSnapshotName("shot");
+    Seed("launch_record", "launcher", Bytes(r.bytes, r.bytes + LaunchRecord::kSize));
+    LaunchRecord full;
+    std::memset(full.bytes, 'x', sizeof full.bytes);
+    std::memcpy(full.bytes + LaunchRecord::kPort, " +65535", 7);
+    Seed("launch_record", "filled", Bytes(full.bytes, full.bytes + LaunchRecord::kSize));
+
+    kvtools::PackBuilder pack;
+    for (int n = 0; n < 4; ++n) pack.Add(std::to_string(n) + ".gif", "GIF89a" + std::string(16, char('a' + n)));
+    pack.Add("..\\up.gif", "GIF89a").Add("../up2.gif", "GIF89a").Add("sub\\deep.gif", "GIF89a");
+    const std::string zip = pack.Build();
+    const auto faceSeed = [&](const std::string& name, const std::string& entry, const std::string& path) {
+        Seed("face_names", name, FromText(entry + std::string(1, '\0') + path + std::string(1, '\0') + zip));
+    };
+    faceSeed("plain", "1.gif", "Faces\\1.gif");
+    faceSeed("climb", "..\\up.gif", "..\\up.gif");
+    faceSeed("slash", "../up2.gif", "Faces/../../up2.gif");
+    faceSeed("deep", "sub\\deep.gif", "Faces\\sub\\deep.gif");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -316,6 +350,7 @@ int main(int argc, char** argv)
     PhraseSeeds();
     FrameworkMessageSeeds();
     RoomDataSeeds();
+    LaunchAndFaceSeeds();
 #define KV_SEED_ONE(Msg) GameMessageSeed<Msg>(#Msg);
     KV_FOR_EACH_GAME_MESSAGE(KV_SEED_ONE)
 #undef KV_SEED_ONE
