@@ -95,7 +95,10 @@ std::string SizeOf(const GUI* control)
 std::string Bytes(const std::vector<std::uint8_t>& data)
 {
     std::string out;
-    for (std::uint8_t b : data) out += (out.empty() ? "" : " ") + std::to_string(b);
+    for (std::uint8_t b : data) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(b);
+    }
     return out;
 }
 

@@ -10,7 +10,15 @@ namespace seamtest {
 
 namespace {
 
-std::string Quote(const char* text) { return text ? "\"" + std::string(text) + "\"" : std::string("null"); }
+std::string Quote(const char* text)
+{
+    if (!text)
+        return "null";
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 std::string Line(const char* name, std::initializer_list<std::string> args)
 {
