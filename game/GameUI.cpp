@@ -519,9 +519,8 @@ void GameUI::PlaySound(const char* name) { (void)PlayEffect(name, 100, 0, 1.0f, 
 
 // [SECTION] The framework's operations -------------------------------------------
 //
-// The title bar, the chat panel, the users, the video placement and the props
-// are the game's answers to the framework's events; each keeps the harmless
-// answer until it has its handling.
+// Game messages arrive here; the answers to the framework's other events
+// are in GameUIEvents.cpp.
 
 int GameUI::OnGameMessage(std::uint16_t id, const void* data, std::uint16_t length)
 {
@@ -536,56 +535,3 @@ int GameUI::HandleMessage(std::uint16_t id, const void* data, std::uint16_t leng
 {
     return DispatchGameMessage(id, data, length);
 }
-
-int GameUI::Reserved1(int, int, int, int) { return 0; }
-
-int GameUI::OnControlNotify(int, int, int, ControlKey) { return 0; }
-
-int GameUI::OnBeforeSendChat(int, const char*) { return 1; }
-
-int GameUI::FilterChatLine(int, const char*) { return 0; }
-
-int GameUI::MatchPlayer(int kind, int chair, int, Player* player)
-{
-    if (kind != 0 || !player) return -1;
-    return player->GetChair() == chair && player->GetStatus() != kOnlookerStatus ? 0 : -1;
-}
-
-int GameUI::OnUserInfo(std::uint32_t, std::uint32_t, int) { return 0; }
-
-int GameUI::OnUserState(std::uint32_t, std::uint32_t, int) { return 0; }
-
-int GameUI::OnUserLeave(std::uint32_t, std::uint32_t, int) { return 0; }
-
-int GameUI::OnUserReady(std::uint32_t, std::uint32_t, int) { return 0; }
-
-int GameUI::OnUserUpdate(std::uint32_t, std::uint32_t, int, int) { return 0; }
-
-int GameUI::OnCountdown(int id, int secondsLeft)
-{
-    switch (id) {
-    case COUNTDOWN_LAST_ROUND:
-        if (secondsLeft == 0) EndLastRound();
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
-int GameUI::Reserved2(int, int, int) { return 0; }
-
-int GameUI::GetVideoPlacement(std::uint32_t, std::uint32_t, VideoPlacement*) { return 0; }
-
-int GameUI::OnBeforePropUse(int, std::uint32_t, std::uint32_t) { return 0; }
-
-int GameUI::GetGameId(int* out)
-{
-    if (!out) return 0;
-    *out = GAME_ID;
-    return 1;
-}
-
-void GameUI::OnViewSwitched() {}
-
-std::uint32_t GameUI::GetNameColour() { return 0xFF000000; }

@@ -12,6 +12,10 @@
 //   GameUIDispatch.cpp    game messages to their handlers, chairs and views,
 //                         the players at the chairs
 //   GameUIHandlers.cpp    the handlers of the server's messages
+//   GameUIResults.cpp     the result and the other server messages outside
+//                         the deal, turns and plays
+//   GameUIEvents.cpp      the framework's events: users, countdowns, the
+//                         title bar, chat, video placement, props
 //   GameUIActions.cpp     what the player does: buttons, the selection, the
 //                         dialogs' results
 //
@@ -251,6 +255,12 @@ public:
     int GetGameId(int* out) override;
     void OnViewSwitched() override;
     std::uint32_t GetNameColour() override;
+    int OnPropUsed(std::uint32_t giverAreaId, std::uint32_t giverAccountNumber, std::uint32_t receiverAreaId,
+                   std::uint32_t receiverAccountNumber, int propId, int value, const char* text) override;
+    int OnCharmChange(std::uint32_t areaId, std::uint32_t accountNumber, int charmGain, int contributionGain, int fifth,
+                      int sixth) override;
+    // Sends the phrase as 1025 (SendQuickPhrase); 0.
+    int OnQuickPhrase(int group, int index) override;
 
     // --- MessageSink ----------------------------------------------------------------
     int HandleMessage(std::uint16_t id, const void* data, std::uint16_t length) override;
@@ -416,6 +426,34 @@ private:
     bool m_dealWaitsForTurn = false;
 
 public:
+
+    // --- results, the table's other messages and the framework's events ------
+    // With the own seat under trust at the end of a game: countdown 7 (3 s
+    // in room modes 200 and 3, else 10 s) and the red closing line.
+    void WarnTrustClose();
+    // A player left the view's seat: its signs and scores go, the history
+    // and the layout follow.
+    void ClearSeat(int view);
+    // The buttons and signs of the end of a game.
+    void ResetButtons();
+    // 1025 with the own chair and the own user id.
+    void SendQuickPhrase(int group, int index);
+    // Whether a server-named address may be handed to the shell or a
+    // browser: http:// or https:// (any case) followed by something.
+    static bool IsWebAddress(const std::string& address);
+    // The right-bar advert's address with "{AREAID}" and "{AREATYPEID}"
+    // replaced (the latter removed when the type id is "0"), cut at 255
+    // bytes.
+    static std::string SubstituteAreaIds(const std::string& address, const std::string& areaId,
+                                         const std::string& areaTypeId);
+    // Cards left as a server field gives them, kept to what a hand holds.
+    static std::uint8_t ClampCardsLeft(std::int32_t n);
+    // total + score, held at the 64-bit ends instead of overflowing.
+    static std::int64_t AddScore(std::int64_t total, std::int64_t score);
+    // A nickname copied into a 32-byte field: at most 31 bytes, never half
+    // a double-byte character, always terminated.
+    static void StoreNickname(char (&field)[32], const char* nickname);
+
     // --- for the handlers and tests -------------------------------------------
     GameTableState& State() { return m_state; }
     const GameTableState& State() const { return m_state; }
@@ -501,6 +539,16 @@ private:
     int HandleSpecialVoice(const SpecialVoiceMsg& msg);
     int HandleStartButton(const StartPermissionMsg& msg);
 
+    // [results and framework events]
+    int RoomMode() const; // the framework's room mode (0 without one)
+    // The result panel, visible and not already going, slides up and out.
+    void CloseResultPanel();
+    // The start sign of a ready player: below the result panel while it
+    // shows, else in front.
+    void ShowStartSign(int view);
+    // The titles' pages: help, shop and pay addresses opened (web only).
+    int OpenTitleBarPage(int kind);
+
     template <typename Msg, int (GameUI::*Handler)(const Msg&)>
     friend int DispatchDecoded(GameUI& area, const void* data, int length);
 
@@ -524,4 +572,7 @@ private:
     std::vector<ConfirmDialog*> m_prompts; // open prompts, children of the area
     int m_propTarget[kViewCount][PROP_COUNT];
     int m_bSettingsLoaded = 0; // LoadSettings ran: the destructor writes them back
+    // The tick-count second of the last chat line let through (one area per
+    // process, so this is the process's limit).
+    std::uint32_t m_lastChatSecond = 0;
 };

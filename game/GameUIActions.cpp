@@ -11,7 +11,6 @@
 #include "game/GameUI.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -47,15 +46,6 @@ int PlayedCardsByRank(const std::uint8_t* play, std::uint8_t out[kCardArraySize]
     for (int i = n; i < static_cast<int>(kCardArraySize); ++i) out[i] = 0;
     CardAnalyser::SortByRank(out, n, false);
     return n;
-}
-
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    const std::size_t n = std::strlen(prefix);
-    if (text.size() < n) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
 }
 
 } // namespace
@@ -571,9 +561,7 @@ bool GameUI::OpenWebAddress(const std::string& address)
 {
     // Server text: only a web page reaches the shell, never a file, a
     // program or another scheme.
-    const bool web = (StartsWithNoCase(address, "http://") && address.size() > 7) ||
-                     (StartsWithNoCase(address, "https://") && address.size() > 8);
-    if (!web) {
+    if (!IsWebAddress(address)) {
         LogPrintf(LOG_INFO, "Not a web address: %s", address.c_str());
         return false;
     }

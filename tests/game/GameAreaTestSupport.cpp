@@ -85,6 +85,15 @@ Player* GameAreaBench::Seat(std::uint32_t account, int chair, int status, const 
     return player;
 }
 
+std::vector<std::string> TakeLines(seamtest::RecordingFrameworkServices& fw, int colour)
+{
+    std::vector<std::string> out;
+    for (const auto& line : fw.shown)
+        if (line.colour == colour) out.push_back(line.text);
+    fw.shown.clear();
+    return out;
+}
+
 std::string At(const GUI* control) { return std::to_string(control->GetX()) + "," + std::to_string(control->GetY()); }
 
 std::string SizeOf(const GUI* control)

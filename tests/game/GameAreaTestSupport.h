@@ -79,6 +79,10 @@ public:
     GameUI* area = nullptr;                            // in the panel once attached
 };
 
+// The texts of the lines in that colour that reached the chat view since
+// the last call; the record of shown lines starts over.
+std::vector<std::string> TakeLines(seamtest::RecordingFrameworkServices& fw, int colour);
+
 // "x,y" relative to the parent, "w x h".
 std::string At(const GUI* control);
 std::string SizeOf(const GUI* control);
