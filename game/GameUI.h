@@ -3,15 +3,16 @@
 // GameViewBase; it reaches the framework only through FrameworkServices.
 //
 // Its sources, by what they hold:
-//   GameUI.cpp            construction, the children, the frame update, the
-//                         framework's operations (GameViewBase)
+//   GameUI.cpp            construction, the children, the frame update,
+//                         game messages in
 //   GameUILayout.cpp      the layout for a size: seats, children, play areas,
 //                         the clock
 //   GameUISettings.cpp    the settings in "Config.ini", top-most window and
 //                         the own turn's alert
 //   GameUIDispatch.cpp    game messages to their handlers, chairs and views,
 //                         the players at the chairs
-//   GameUIHandlers.cpp    the handlers of the server's messages
+//   GameUIDeal.cpp        the deal, turns and plays
+//   GameEffects.cpp       the effects and voices of plays
 //   GameUIResults.cpp     the result and the other server messages outside
 //                         the deal, turns and plays
 //   GameUIEvents.cpp      the framework's events: users, countdowns, the
