@@ -85,6 +85,7 @@ Framework::~Framework()
     m_pTextHint = nullptr;
 
     EndMediaWindow();
+    (void)FreeUnclaimedMediaPaths(); // posted to a window that went first
     m_pMedia.reset(); // the device names freed after the client
     ClearConfigGroups();
     ClearMenuItemPool();

@@ -98,3 +98,7 @@ std::unique_ptr<FrameworkMedia> MakeFrameworkMedia(Framework& framework);
 // cannot be posted is freed with TakeMediaPath by the poster.
 plat::LPARAM MakeMediaPath(const char* path);
 std::string TakeMediaPath(plat::LPARAM lparam);
+// Frees the copies no handler took over (their messages went with the
+// window), once nothing posts any more; a later TakeMediaPath of one of them
+// answers empty. Answers how many there were.
+int FreeUnclaimedMediaPaths();

@@ -601,6 +601,26 @@ TEST_F(FrameworkRoot, a_snapshot_moves_to_the_desktop_under_a_name_that_stays_th
     EXPECT_FALSE(fs::exists(media.Native() / "second.jpg"));
 }
 
+TEST_F(FrameworkRoot, a_snapshot_posted_as_the_framework_goes_is_freed_with_it_and_never_twice)
+{
+    // The media client posts the path's copy; the window goes before the
+    // message is handled, and the framework frees what nobody took over
+    // (LeakSanitizer would report the copy otherwise).
+    WriteLayout(fwtest::StandardLayout(true));
+    ASSERT_NE(Build(), nullptr);
+    const plat::LPARAM copy = MakeMediaPath("C:\\media\\snap.jpg");
+    ASSERT_TRUE(plat::PostMessageA(hwnd, FRAMEWORK_MSG_SNAPSHOT, 0, copy));
+    DestroyAllKernels();
+    framework = nullptr;
+    EXPECT_EQ(FreeUnclaimedMediaPaths(), 0) << "the framework freed it as it went";
+    EXPECT_EQ(TakeMediaPath(copy), "") << "a copy freed already is not freed again";
+    // One taken over is freed by its handler alone.
+    const plat::LPARAM taken = MakeMediaPath("x.jpg");
+    EXPECT_EQ(TakeMediaPath(taken), "x.jpg");
+    EXPECT_EQ(TakeMediaPath(taken), "");
+    EXPECT_EQ(FreeUnclaimedMediaPaths(), 0);
+}
+
 TEST_F(FrameworkRoot, a_snapshot_whose_target_does_not_fit_stays_where_it_is)
 {
     kvtest::TempDir desktop;
