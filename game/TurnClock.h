@@ -29,7 +29,7 @@ public:
     GUI* GetBlink(int second) const { return second >= 1 && second <= 5 ? m_pBlink[second - 1] : nullptr; }
 
 private:
-    void DeleteChildren();
+    void RemoveChildren();
     void HideBlinks();
 
     int m_bSound = 1;

@@ -103,12 +103,19 @@ const char* FaceOf(int kind)
 
 int NormalKind(int kind) { return kind == 0 || kind == 2 ? kind : 1; }
 
-// A layer made, named and attached to card at (x, y), disabled; null (and
-// nothing left behind) when it cannot be made or attached.
+// A layer made and named, not yet in the tree; null when it cannot be made.
 template <typename Layer>
-Layer* AttachLayer(GUI* card, std::unique_ptr<Layer> layer, const char* name, int x, int y)
+std::unique_ptr<Layer> MakeLayer(std::unique_ptr<Layer> layer, const char* name)
 {
     if (!layer || !layer->Create(name, 0, 0, nullptr, 0)) return nullptr;
+    return layer;
+}
+
+// A made layer attached to card at (x, y), disabled; null (and the layer
+// deleted) when the attachment fails.
+template <typename Layer>
+Layer* AdoptLayer(GUI* card, std::unique_ptr<Layer> layer, int x, int y)
+{
     Layer* attached = AdoptChild(card, std::move(layer), x, y);
     if (attached) attached->Enable(0);
     return attached;
@@ -132,20 +139,25 @@ void uiCard::GetLayerNames(const char* names[5]) const
 int uiCard::OnInitialize(int, int)
 {
     const LayerResources& r = ResourcesOf(m_kind);
-    m_pShadow = AttachLayer(this, std::make_unique<GUI>(), "牌面层", 0, 0);
-    if (m_pShadow) m_pFace = AttachLayer(this, std::make_unique<GUI>(), "纸牌层", 0, 0);
-    if (m_pFace) m_pSelection = AttachLayer(this, std::make_unique<CardFacePainter>(128), "选中层", 2, 2);
-    if (m_pSelection) m_pCover = AttachLayer(this, std::make_unique<CardFacePainter>(128), "覆盖层", 2, 2);
-    if (m_pCover) m_pGlow = AttachLayer(this, std::make_unique<CardFacePainter>(128), "光晕层", -6, -6);
-    if (m_pGlow) {
-        auto cursor = std::make_unique<GUI>();
-        if (cursor->FromTexture("光标", r.cursor, r.x, r.y, r.w, r.h, nullptr, 0)) {
-            m_pCursor = AdoptChild(this, std::move(cursor), 0, 0);
-            if (m_pCursor) m_pCursor->Enable(0);
-        }
-    }
+    // Every layer is made before any is attached: one that cannot be made
+    // leaves the card without children, the made ones freed here.
+    auto shadow = MakeLayer(std::make_unique<GUI>(), "牌面层");
+    auto face = MakeLayer(std::make_unique<GUI>(), "纸牌层");
+    auto selection = MakeLayer(std::make_unique<CardFacePainter>(128), "选中层");
+    auto cover = MakeLayer(std::make_unique<CardFacePainter>(128), "覆盖层");
+    auto glow = MakeLayer(std::make_unique<CardFacePainter>(128), "光晕层");
+    auto cursor = std::make_unique<GUI>();
+    if (!shadow || !face || !selection || !cover || !glow ||
+        !cursor->FromTexture("光标", r.cursor, r.x, r.y, r.w, r.h, nullptr, 0))
+        return 0;
+    m_pShadow = AdoptLayer(this, std::move(shadow), 0, 0);
+    if (m_pShadow) m_pFace = AdoptLayer(this, std::move(face), 0, 0);
+    if (m_pFace) m_pSelection = AdoptLayer(this, std::move(selection), 2, 2);
+    if (m_pSelection) m_pCover = AdoptLayer(this, std::move(cover), 2, 2);
+    if (m_pCover) m_pGlow = AdoptLayer(this, std::move(glow), -6, -6);
+    if (m_pGlow) m_pCursor = AdoptLayer(this, std::move(cursor), 0, 0);
     if (!m_pCursor) {
-        DeleteLayers();
+        RemoveLayers();
         return 0;
     }
     m_pCursor->SetAlpha(200, 0, -1);
@@ -153,16 +165,18 @@ int uiCard::OnInitialize(int, int)
     ApplySkin(1);
     // A card without its faces or tints would show nothing useful.
     if (!m_bLayersBound) {
-        DeleteLayers();
+        RemoveLayers();
         return 0;
     }
     return 1;
 }
 
-void uiCard::DeleteLayers()
+// The layers attached so far go back to the tree to be deleted.
+void uiCard::RemoveLayers()
 {
     GUI* layers[] = {m_pCursor, m_pGlow, m_pCover, m_pSelection, m_pFace, m_pShadow};
-    for (GUI* layer : layers) delete layer;
+    for (GUI* layer : layers)
+        if (layer) (void)RemoveChild(layer, 1); // the removed layer is the tree's to delete
     m_pShadow = m_pFace = m_pCursor = nullptr;
     m_pSelection = m_pCover = m_pGlow = nullptr;
 }

@@ -135,7 +135,7 @@ public:
 
 private:
     int BindLayers();
-    void DeleteLayers();
+    void RemoveLayers();
 
     // Children of the card, owned through the tree.
     GUI* m_pShadow = nullptr;
