@@ -182,10 +182,15 @@ int uiTextCtrl::Draw(int x, int y, int w, int h)
     GUI::Draw(x, y, w, h);
     Painter* painter = GetPainter();
     if (!painter) return 1;
+    Data* d = D();
+    // The measured width is the pen's; the last glyph's ink may reach past
+    // it by the font's overhang (bold). A text that fits keeps that column,
+    // drawn and reported dirty with the rest; the control's size stays.
     plat::RECT area{x, y, x + w, y + h};
+    const int ink = x + AlignOffset(d->alignH, w, d->extent.cx) + d->extent.cx + GetXFontOverhang(d->font);
+    if (d->extent.cx <= w && ink > area.right) area.right = ink;
     plat::RECT clip{0, 0, 0, 0};
     if (!ClipToPainter(&area, &clip, 0)) return 1;
-    Data* d = D();
     if (d->font == 0) SetFont(0);
     int previous = painter->SelectFont(d->font);
     int tx = x + AlignOffset(d->alignH, w, d->extent.cx);

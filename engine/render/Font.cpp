@@ -143,6 +143,12 @@ int GetXFontHeight(int handle)
     return font ? font->GetHeight() : 0;
 }
 
+int GetXFontOverhang(int handle)
+{
+    XFont* font = GetXFont(handle);
+    return font ? font->Metrics().tmOverhang : 0;
+}
+
 const plat::LOGFONTA* GetXFontLogFont(int handle)
 {
     XFont* font = GetXFont(handle);

@@ -144,6 +144,9 @@ int ReleaseXFont(int handle);
 // The font of a handle, or null.
 XFont* GetXFont(int handle);
 int GetXFontHeight(int handle);
+// Pixels the last glyph of a line may draw past the measured width (the
+// font's overhang: a synthesised bold reaches one column past its cell).
+int GetXFontOverhang(int handle);
 const plat::LOGFONTA* GetXFontLogFont(int handle);
 int SetXFontCharSpacing(int handle, int spacing);
 // {0, 0} for a bad handle or a null or empty text; maxWidth holds for the

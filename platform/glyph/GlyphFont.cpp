@@ -290,6 +290,9 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
     m.pitchAndFamily = 0x06;
   }
   m.weight = s.weight;
+  // Bold widens every glyph by a column to the right (see GetGlyph), so a
+  // glyph that fills its cell reaches one pixel past it.
+  m.overhang = s.weight >= 600 ? 1 : 0;
   m.italic = s.italic;
   m.underlined = s.underline;
   m.struckOut = s.strikeOut;

@@ -42,7 +42,7 @@ struct FontMetrics {
   int aveCharWidth = 0;
   int maxCharWidth = 0;
   int weight = 0;
-  int overhang = 0;
+  int overhang = 0;  // pixels a glyph's ink may pass its cell on the right
   bool italic = false;
   bool underlined = false;
   bool struckOut = false;

@@ -4,6 +4,7 @@
 // frame loop draws the text into the window.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/gui/GuiKernel.h"
@@ -11,6 +12,8 @@
 #include "engine/gui/KernelTestSupport.h"
 #include "engine/gui/uiEditCtrl.h"
 #include "engine/gui/uiTextCtrl.h"
+#include "engine/render/Font.h"
+#include "engine/render/Image32.h"
 #include "platform/Window.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -101,6 +104,54 @@ TEST_F(ControlsInWindow, a_text_control_draws_its_caption_in_the_window)
     RunFrames(1);
     EXPECT_GT(Lit(40, 60, label->GetWidth(), label->GetHeight()), 0);
     EXPECT_EQ(Lit(0, 0, 200, 55), 0);
+}
+
+// A bold glyph that fills its cell reaches a column past it: the last one of
+// a text still shows that column, the control keeps its measured size, and
+// the column is cleared again when the text changes.
+TEST_F(ControlsInWindow, a_bold_text_draws_the_right_column_of_its_last_glyph)
+{
+    const int font = CreateXFont("宋体", 12, XFONT_BOLD, 0);
+    ASSERT_GT(font, 0);
+    auto* label = new uiTextCtrl;
+    ASSERT_EQ(label->Create("link", 0, 0, nullptr, 0), 1);
+    ASSERT_EQ(kernel->AppendChild(label, 40, 60), 1);
+    (void)label->SetFont(font); // the previous handle: none yet
+    // Lit pixels of window column x in the label's rows.
+    auto column = [&](int x) { return Lit(x, 60, 1, 12); };
+    struct Case {
+        const char* text;
+        bool passesCell; // the last glyph's ink passes its 6-pixel cell
+    };
+    const Case cases[] = {{"m", true}, {"example.com", true}, {"Wm", true}, {"4", true}, {"award", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int n = static_cast<int>(std::strlen(c.text));
+        label->SetText(c.text, 0);
+        EXPECT_EQ(label->GetWidth(), 6 * n) << "the measured width";
+        EXPECT_EQ(label->GetHeight(), 12);
+        RunFrames(1);
+        const GlyphImage* last = GetXFont(font)->Glyph(static_cast<unsigned char>(c.text[n - 1]));
+        ASSERT_NE(last, nullptr);
+        const int right = last->originX + last->boxWidth - 1; // in the glyph's cell
+        EXPECT_EQ(right >= 6, c.passesCell);
+        int inked = 0;
+        for (int y = 0; y < last->boxHeight; ++y)
+            if (last->image->Row(y)[last->boxWidth - 1] >> 24) ++inked;
+        ASSERT_GT(inked, 0);
+        EXPECT_EQ(column(40 + 6 * (n - 1) + right), inked) << "the glyph's right column";
+    }
+    label->SetText("mm", 0);
+    RunFrames(1);
+    EXPECT_GT(column(40 + 12), 0);
+    label->SetText("m", 0);
+    RunFrames(1);
+    EXPECT_EQ(column(40 + 12), 0) << "the old text's column is cleared";
+    EXPECT_GT(column(40 + 6), 0);
+    label->SetTextColor(0);
+    RunFrames(1);
+    EXPECT_EQ(Lit(30, 55, 40, 20), 0) << "and nothing is left of it";
+    ReleaseXFont(font);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -204,6 +205,24 @@ TEST(GlyphFont, bold_widens_the_black_box_but_not_the_grid) {
     Image b = Fetch(*bold, Code(ch), kGlyphMono);
     EXPECT_EQ(b.box.blackBoxX, r.box.blackBoxX + 1) << ch;
     EXPECT_EQ(b.box.blackBoxY, r.box.blackBoxY) << ch;
+  }
+}
+
+TEST(GlyphFont, bold_ink_stays_within_the_cell_and_the_overhang) {
+  auto regular = MakeFont("宋体", 12, 400);
+  auto bold = MakeFont("宋体", 12, 700);
+  EXPECT_EQ(regular->Metrics().overhang, 0);
+  EXPECT_EQ(bold->Metrics().overhang, 1);
+  for (const auto* font : {regular.get(), bold.get()}) {
+    int widest = 0;
+    for (uint32_t code = 0x21; code < 0x7F; ++code) {
+      GlyphBox box;
+      ASSERT_NE(font->GetGlyph(code, kGlyphMono, &box, 0, nullptr), kGlyphError) << code;
+      const int right = box.originX + static_cast<int>(box.blackBoxX);
+      EXPECT_LE(right, 6 + font->Metrics().overhang) << char(code);
+      widest = std::max(widest, right);
+    }
+    EXPECT_EQ(widest, 6 + font->Metrics().overhang) << "some glyph uses the overhang";
   }
 }
 
