@@ -5,6 +5,7 @@
 
 #include "engine/core/FileLayer.h"
 #include "engine/gui/KernelTestSupport.h"
+#include "engine/render/Painter.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/sound/Sound.h"
 #include "game/uiCard.h"
@@ -49,6 +50,24 @@ public:
     int remaining = 0;
 };
 
+// The table under everything: the window's background, drawn as a control
+// (so only where something is dirty) because the program's frame loop runs
+// without a clear colour, which would redraw and present the whole window
+// every frame. Disabled, so nothing hits it.
+class Table : public GUI {
+public:
+    int Draw(int x, int y, int w, int h) override
+    {
+        Painter* painter = GetPainter();
+        if (!painter) return 1;
+        const plat::RECT area{x, y, x + w, y + h};
+        plat::RECT clip{0, 0, 0, 0};
+        if (ClipToPainter(&area, &clip, 0)) (void)painter->DrawRect(&clip, x, y, w, h, 0, kTableColour);
+        return 1;
+    }
+    void OnParentSized(int w, int h) override { (void)SetSize(w, h); }
+};
+
 } // namespace
 
 std::string TakePlayedEffects()
@@ -84,6 +103,10 @@ TickHarness::TickHarness(int w, int h, const GameResourceKit* kit)
     m_pKernel = new GuiKernel(nullptr);
     m_hWnd = m_pKernel->CreateNativeWindow("game test", w, h, GWF_POPUP | GWF_DBLCLKS, nullptr);
     EXPECT_NE(m_hWnd, nullptr);
+    auto* table = new Table;
+    EXPECT_EQ(table->Create("table", w, h, nullptr, 0), 1);
+    table->Enable(0);
+    EXPECT_EQ(m_pKernel->AppendChild(table, 0, 0), 1);
     auto* pacer = new Pacer;
     EXPECT_EQ(pacer->Create("pacer", 1, 1, nullptr, 0), 1);
     pacer->Enable(0);
@@ -110,7 +133,7 @@ void TickHarness::Frames(int n)
 {
     if (n <= 0) return;
     static_cast<Pacer*>(m_pPacer)->remaining = n;
-    EXPECT_EQ(m_pKernel->Run(0, kTableColour, 30, 1), 1);
+    EXPECT_EQ(m_pKernel->Run(0, 0, 30, 1), 1); // as the program runs it: no clear colour
 }
 
 bool TickHarness::Pump()

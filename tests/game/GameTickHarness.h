@@ -28,7 +28,7 @@
 
 namespace gametest {
 
-// The window's background, drawn under everything each frame.
+// The window's background, drawn under everything wherever a frame redraws.
 constexpr std::uint32_t kTableColour = 0xFF106020;
 
 // The recording audio library: loaded as the sound module once per

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/gui/AnimationPlayer.h"
+#include "engine/render/Image32.h"
+#include "engine/render/PainterScene.h"
 #include "framework/shell/uiButton.h"
 #include "game/GameAreaTestSupport.h"
 #include "game/GameEvents.h"
@@ -664,6 +666,48 @@ TEST_F(TableTest, the_watched_hand_is_refused_to_a_player)
 {
     EXPECT_EQ(Send(WatchedHandMsg{3, {5, 40, 18}}), 0);
     EXPECT_EQ(C().hand[1]->CountCards(), 0);
+}
+
+// [SECTION] the idle table -----------------------------------------------------------------
+
+// The area the painter copies to the window, counted while installed.
+struct PresentCounter {
+    static inline long long pixels = 0;
+    static inline int presents = 0;
+    static int Count(plat::HWND window, const Image32& image, const plat::RECT& dst, const plat::RECT& src)
+    {
+        pixels += static_cast<long long>(dst.right - dst.left) * (dst.bottom - dst.top);
+        ++presents;
+        return PresentToWindow(window, image, dst, src);
+    }
+    PresentCounter() : m_old(SetPainterPresent(&Count)) { pixels = 0, presents = 0; }
+    ~PresentCounter() { (void)SetPainterPresent(m_old); }
+    PresentCounter(const PresentCounter&) = delete;
+    PresentCounter& operator=(const PresentCounter&) = delete;
+
+private:
+    PainterPresentFn m_old;
+};
+
+TEST_F(TableTest, a_table_where_nothing_changes_draws_and_presents_nothing_once_its_animations_have_run_out)
+{
+    EXPECT_EQ(Send(GameStartMsg{}), 1);
+    EXPECT_EQ(Send(Cards(2, kOwnChair, kDealt)), 1);
+    EXPECT_EQ(Send(TurnMsg{kOwnChair + 1, 15, 1}), 1);
+    ASSERT_GT(RunDeal(), 0);
+    EXPECT_EQ(Send(RoarOutcomeMsg{0, kOwnChair + 1, 0}), 1);
+    EXPECT_EQ(Send(Play(kRight, {40}, HT_ONE)), 1);
+    EXPECT_EQ(Send(TurnMsg{kTop + 1, 20, 2}), 1);
+    {
+        // While the play lands, frames copy what moved.
+        PresentCounter moving;
+        bench.harness.Frames(5);
+        EXPECT_GT(PresentCounter::pixels, 0);
+    }
+    bench.harness.Frames(120);
+    PresentCounter idle;
+    bench.harness.Frames(60);
+    EXPECT_EQ(PresentCounter::pixels, 0) << PresentCounter::presents << " presents in 60 idle frames";
 }
 
 } // namespace
