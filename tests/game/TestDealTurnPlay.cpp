@@ -267,6 +267,24 @@ TEST_F(TableTest, during_play_the_clock_counts_on_through_the_hands_settled_repo
     for (int view : {0, 2, 3}) EXPECT_EQ(C().hand[view]->IsVisible(), 0) << view;
 }
 
+TEST_F(TableTest, a_deal_stack_that_moves_gives_its_cards_to_the_hand_and_the_own_one_ends_the_deal)
+{
+    S().dealing = 1; // as a deal leaves it, without the shuffle's own deal
+    S().turn = kRight + 1;
+    S().turnSeconds = 9;
+    S().phase = 1;
+    uiPlayCards* stack = C().dealStack[1];
+    const std::uint8_t backs[3] = {55, 55, 55};
+    (void)stack->SetCards(backs, 3, 1, 1);
+    (void)stack->MoveTo(stack->GetX() + 10, stack->GetY(), 3, 0);
+    for (int i = 0; i < 5; ++i) bench.harness.Frames(1);
+    EXPECT_EQ(stack->CountCards(), 0);
+    EXPECT_EQ(C().hand[1]->CountCards(), 3) << "the hand took the stack's cards";
+    EXPECT_EQ(S().dealing, 0);
+    EXPECT_EQ(C().clock->GetSeat(), 2);
+    EXPECT_EQ(Countdown(COUNTDOWN_HIDE_CLOCK), 9);
+}
+
 TEST_F(TableTest, after_a_snapshot_every_report_clears_the_count_and_hides_a_hand_other_than_the_own)
 {
     S().snapshotReceived = 1;

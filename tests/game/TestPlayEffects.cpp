@@ -17,6 +17,7 @@
 #include "game/GameAreaTestSupport.h"
 #include "game/GameEffects.h"
 #include "game/GameMessages.h"
+#include "game/ResultPanel.h"
 #include "game/SeatPanel.h"
 #include "platform/Threads.h"
 
@@ -340,6 +341,7 @@ TEST_F(EffectsTest, the_airplane_and_the_rocket_fly_across_in_50_steps_and_go_wh
 
 TEST_F(EffectsTest, a_bomb_of_5_plays_once_and_its_end_brings_the_centred_follow_up)
 {
+    C().result->Show(1);
     PlayOf({4, 17, 30, 43, 4}, HT_BOMB);
     GUI* bomb = C().effects[EFFECT_BOMB];
     GUI* follow = C().effects[EFFECT_BOMB2];
@@ -347,6 +349,7 @@ TEST_F(EffectsTest, a_bomb_of_5_plays_once_and_its_end_brings_the_centred_follow
     EXPECT_EQ(follow->IsVisible(), 0);
     const int frames = FramesUntilHidden(bomb);
     EXPECT_GT(frames, 0) << "hidden when its animation ends";
+    EXPECT_EQ(C().result->IsVisible(), 0) << "an effect's end also hides the result panel";
     EXPECT_EQ(follow->IsVisible(), 1);
     EXPECT_EQ(follow->GetX(), (kW - follow->GetWidth()) / 2);
     EXPECT_EQ(follow->GetY(), (kH - follow->GetHeight()) / 2);
