@@ -396,6 +396,26 @@ TEST_F(TableTest, two_cards_against_three_start_the_automatic_pass_of_3_seconds_
     EXPECT_EQ(Countdown(COUNTDOWN_AUTO_PASS), -1);
 }
 
+TEST_F(TableTest, two_cards_against_three_pass_by_themselves_3_seconds_later)
+{
+    SetTable({5, 40});
+    S().phase = 2;
+    EXPECT_EQ(Send(Play(kRight, {9, 22, 35}, HT_THREE)), 1);
+    EXPECT_EQ(Send(TurnMsg{kOwnChair + 1, 20, 2}), 1);
+    bench.fw->sent.clear();
+    for (int second = 3; second > 0; --second) {
+        bench.fw->TickCountdowns();
+        EXPECT_TRUE(bench.fw->sent.empty()) << second << " s left";
+    }
+    bench.fw->TickCountdowns();
+    ASSERT_EQ(bench.fw->sent.size(), 1u);
+    EXPECT_EQ(bench.fw->sent[0].id, GM_PLAY);
+    std::vector<std::uint8_t> pass(42, 0);
+    pass[0] = kOwnChair;
+    EXPECT_EQ(bench.fw->sent[0].data, pass) << "the own chair, no cards";
+    for (const uiButton* b : {C().play, C().pass, C().hint}) EXPECT_EQ(b->IsVisible(), 0);
+}
+
 // [SECTION] plays ------------------------------------------------------------------------
 
 TEST_F(TableTest, another_seats_play_turns_its_backs_into_the_played_faces_and_its_hand_shrinks)
