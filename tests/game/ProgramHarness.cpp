@@ -59,17 +59,12 @@ std::unique_ptr<GameViewBase> MakeGatedGameArea(const ShellExtension& shellExten
 void FrameGate::AtFrame()
 {
     std::unique_lock<std::mutex> hold(m_lock);
-    ++m_frames;
-    if (m_open) return;
-    if (m_granted > 0) {
-        --m_granted;
-        if (m_granted > 0) return;
-    }
+    const long frame = ++m_frames;
+    if (m_open || frame <= m_allowedUntil) return;
     m_waiting = true;
     m_changed.notify_all();
-    m_changed.wait(hold, [this] { return m_granted > 0 || m_open; });
+    m_changed.wait(hold, [&] { return m_open || frame <= m_allowedUntil; });
     m_waiting = false;
-    m_changed.notify_all();
 }
 
 bool FrameGate::WaitBlocked(int ms)
@@ -84,15 +79,14 @@ bool FrameGate::Grant(int n, int ms)
     if (n <= 0) return true;
     std::unique_lock<std::mutex> hold(m_lock);
     if (!m_waiting || m_ended) return false;
-    // The frame that waits now is the first of the n; the program waits
-    // again at the start of the frame after the last.
-    m_granted = n + 1;
+    // The frame that waits now is the first of the n; the one after the
+    // last waits again.
+    const long target = m_frames + n;
+    m_allowedUntil = target - 1;
     m_changed.notify_all();
-    // First it leaves the gate, then it comes back to it.
-    if (!m_changed.wait_for(hold, std::chrono::milliseconds(ms), [this] { return !m_waiting || m_ended; }))
-        return false;
-    return m_changed.wait_for(hold, std::chrono::milliseconds(ms), [this] { return m_waiting || m_ended; }) &&
-           m_waiting;
+    return m_changed.wait_for(hold, std::chrono::milliseconds(ms),
+                              [&] { return (m_waiting && m_frames >= target) || m_ended; }) &&
+           !m_ended;
 }
 
 void FrameGate::Open()

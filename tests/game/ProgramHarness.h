@@ -78,7 +78,7 @@ public:
 private:
     std::mutex m_lock;
     std::condition_variable m_changed;
-    int m_granted = 0;
+    long m_allowedUntil = 0; // the last frame that may run
     bool m_waiting = false;
     bool m_open = false;
     bool m_ended = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/gui/AnimationPlayer.h"
 #include "framework/shell/uiButton.h"
 #include "game/ResultPanel.h"
 #include "game/uiPlayCards.h"
@@ -37,14 +38,28 @@ void ScriptedGame::StartByButton()
     EXPECT_FALSE(Shown(children().start));
 }
 
+std::string ScriptedGame::ShuffleState()
+{
+    const GUI* shuffle = children().shuffle;
+    const AnimationPlayer* player = shuffle->GetPlayer();
+    std::string out = std::string(shuffle->IsVisible() ? "shown" : "hidden") + (shuffle->IsEnabled() ? "" : " disabled");
+    if (!player) return out + ", no player";
+    return out + ", frame " + std::to_string(player->GetIndex()) + " of " + std::to_string(player->GetFrameCount()) +
+           ", remaining " + std::to_string(player->GetRemaining()) + ", ticks left " +
+           std::to_string(player->GetTicksLeft()) + (player->IsStopped() ? ", stopped" : "");
+}
+
 void ScriptedGame::Deal()
 {
     ASSERT_TRUE(Peer([&] {
         return SendGame(peer(), GameStartMsg{}) && SendGame(peer(), DealMessage(hands[kOwnChair])) &&
                SendGame(peer(), CardsLeft(hands)) && SendGame(peer(), Turn(kOwnChair, 1, 10));
     })) << Why();
-    ASSERT_TRUE(program.RunUntil([&] { return area()->State().dealing == 0 && area()->State().phase == 1; }, 900))
-        << "the deal ends";
+    const GameTableState& state = area()->State();
+    ASSERT_TRUE(program.RunUntil([&] { return state.dealing == 0 && state.phase == 1; }, 900))
+        << "the deal ends: dealing " << state.dealing << ", phase " << state.phase << ", hands settled "
+        << state.handsSettled << ", turn " << int(state.turn) << ", own hand " << children().hand[1]->CountCards()
+        << ", waiting for the turn " << area()->DealWaitsForTurn() << ", shuffle " << ShuffleState();
     EXPECT_EQ(children().hand[1]->CountCards(), 27);
 }
 

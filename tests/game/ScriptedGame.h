@@ -39,6 +39,8 @@ protected:
     // Game start, the deal of the own hand, the cards left, the first roar
     // turn (the own); the hands land.
     void Deal();
+    // The shuffle animation's control and player, for a message.
+    std::string ShuffleState();
     // The roar round: the own seat roars by the roar button, the others do
     // not; the own chair is the host.
     void RoarByButton();

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "framework/shell/FrameworkServices.h"
 #include "framework/shell/uiButton.h"
 #include "game/ResultPanel.h"
 #include "game/ScriptedGame.h"
@@ -22,10 +23,7 @@ namespace {
 
 using namespace programtest;
 
-// Waits on main for the handlers of the deal, turn and play (1034, 1028,
-// 1035, 1036, 1037, 1038, 1040) and of the result and the start permission
-// (1046, 1053, 1043, 1041, 1045, 1042).
-TEST_F(ScriptedGame, DISABLED_a_whole_game_by_the_buttons_from_the_start_to_the_result_and_the_next_start)
+TEST_F(ScriptedGame, a_whole_game_by_the_buttons_from_the_start_to_the_result_and_the_next_start)
 {
     ASSERT_NO_FATAL_FAILURE(StartByButton());
     ASSERT_NO_FATAL_FAILURE(Deal());
@@ -42,7 +40,7 @@ TEST_F(ScriptedGame, DISABLED_a_whole_game_by_the_buttons_from_the_start_to_the_
     EXPECT_TRUE(peer().Failures().empty()) << Why();
 }
 
-TEST_F(ScriptedGame, DISABLED_a_whole_game_with_the_own_seat_on_trust_needs_no_click_after_the_start)
+TEST_F(ScriptedGame, a_whole_game_with_the_own_seat_on_trust_needs_no_click_after_the_start)
 {
     ASSERT_NO_FATAL_FAILURE(StartByButton());
     ASSERT_NO_FATAL_FAILURE(Deal());
@@ -63,15 +61,23 @@ TEST_F(ScriptedGame, DISABLED_a_whole_game_with_the_own_seat_on_trust_needs_no_c
         } else {
             ASSERT_NO_FATAL_FAILURE(OtherTurn(next));
         }
-        ASSERT_TRUE(program.Frames(3));
+        const int held = static_cast<int>(hands[kOwnChair].size());
+        EXPECT_TRUE(program.RunUntil([&] { return children().hand[1]->CountCards() == held; }, 60))
+            << children().hand[1]->CountCards() << " cards, not " << held;
         EXPECT_FALSE(Shown(children().play)) << "no play button under trust";
-        EXPECT_EQ(children().hand[1]->CountCards(), static_cast<int>(hands[kOwnChair].size()));
     }
     ASSERT_TRUE(Peer([&] { return SendGame(peer(), TrustMsg{kOwnChair, 2}); })) << Why();
     ASSERT_TRUE(program.RunUntil([&] { return !Shown(children().ownTrustSign); }));
     ASSERT_NO_FATAL_FAILURE(Finish(1));
     // Nobody clicks: the panel closes by itself within its 20 seconds.
-    ASSERT_TRUE(program.RunUntil([&] { return !Shown(children().result); }, 25 * 30)) << "the panel closes";
+    const long before = program.Gate().FrameCount();
+    const bool closed = program.RunUntil([&] { return !Shown(children().result); }, 25 * 30);
+    int left = -1;
+    FrameworkServices* services = nullptr;
+    if (GetFrameworkServices(&services) == 0 && services) services->GetCountdown(10, &left);
+    ASSERT_TRUE(closed) << "the panel closes; frames " << program.Gate().FrameCount() - before << ", countdown 10 at " << left
+                        << ", transition " << children().result->IsTransitionActive() << " showing "
+                        << children().result->IsShowing();
     ASSERT_TRUE(Peer([&] { return SendGame(peer(), StartAllowed()); })) << Why();
     ASSERT_TRUE(program.RunUntil([&] { return Usable(children().start); })) << "the next game is offered";
     // The client said nothing since the ready but what a server answers by

@@ -60,9 +60,7 @@ private:
     plat::testing::XServer m_x;
 };
 
-// Waits on main for the handlers of the deal, turn and play and of the
-// result.
-TEST_F(ProgramScreens, DISABLED_the_table_at_the_deal_in_the_middle_of_play_and_at_the_result)
+TEST_F(ProgramScreens, the_table_at_the_deal_in_the_middle_of_play_and_at_the_result)
 {
     ASSERT_NO_FATAL_FAILURE(StartByButton());
     ASSERT_NO_FATAL_FAILURE(Deal());

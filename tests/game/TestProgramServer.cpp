@@ -107,9 +107,7 @@ protected:
     int decisions = 0;
 };
 
-// Waits on main for the handlers of the deal, turn and play and of the
-// result and the start permission.
-TEST_F(AgainstServer, DISABLED_the_own_seat_played_by_the_hint_and_play_buttons_reaches_the_result)
+TEST_F(AgainstServer, the_own_seat_played_by_the_hint_and_play_buttons_reaches_the_result)
 {
     ASSERT_NO_FATAL_FAILURE(StartByButton());
     ASSERT_NO_FATAL_FAILURE(PlayToTheResult(true));
@@ -120,7 +118,7 @@ TEST_F(AgainstServer, DISABLED_the_own_seat_played_by_the_hint_and_play_buttons_
     ASSERT_NO_FATAL_FAILURE(StartByButton());
 }
 
-TEST_F(AgainstServer, DISABLED_the_own_seat_on_trust_is_played_by_the_server_to_the_result)
+TEST_F(AgainstServer, the_own_seat_on_trust_is_played_by_the_server_to_the_result)
 {
     ASSERT_NO_FATAL_FAILURE(StartByButton());
     ASSERT_TRUE(program.RunUntil([&] { return program.Area()->State().phase != 0 && Usable(children().trust); }, 900))
