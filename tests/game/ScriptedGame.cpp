@@ -155,7 +155,10 @@ void ScriptedGame::PlayOutByClicks(const std::function<void(int turn)>& afterTur
             ASSERT_NO_FATAL_FAILURE(OwnTurnByClicks());
         else
             ASSERT_NO_FATAL_FAILURE(OtherTurn(next));
-        EXPECT_EQ(children().hand[1]->CountCards(), static_cast<int>(hands[kOwnChair].size()));
+        // The peer's last message may still be on its way when its steps end.
+        const int held = static_cast<int>(hands[kOwnChair].size());
+        EXPECT_TRUE(program.RunUntil([&] { return children().hand[1]->CountCards() == held; }, 60))
+            << children().hand[1]->CountCards() << " cards, not " << held;
         if (afterTurn) afterTurn(turn);
     }
 }
