@@ -278,6 +278,10 @@ bool Program::RunUntil(const std::function<bool()>& pred, int maxFrames)
 {
     for (int i = 0; i < maxFrames; ++i) {
         if (pred()) return true;
+        // What the test waits for often comes over loopback: the link's
+        // thread gets a moment between frames, which on a busy machine a
+        // run of back-to-back frames would not give it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!m_gate.Grant(1)) return false;
     }
     return pred();

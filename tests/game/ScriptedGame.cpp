@@ -73,7 +73,7 @@ void ScriptedGame::RoarByButton()
                SendGame(peer(), RoarOutcomeMsg{kOwnChair + 1, kOwnChair + 1, 0});
     })) << Why();
     EXPECT_FALSE(Shown(children().roar));
-    EXPECT_EQ(area()->State().phase, 2);
+    EXPECT_TRUE(program.RunUntil([&] { return area()->State().phase == 2; })) << "the roar's outcome";
 }
 
 bool ScriptedGame::Broadcast(int chair, const Hand& cards, const Bytes& wire)
@@ -157,7 +157,7 @@ void ScriptedGame::PlayOutByClicks(const std::function<void(int turn)>& afterTur
             ASSERT_NO_FATAL_FAILURE(OtherTurn(next));
         // The peer's last message may still be on its way when its steps end.
         const int held = static_cast<int>(hands[kOwnChair].size());
-        EXPECT_TRUE(program.RunUntil([&] { return children().hand[1]->CountCards() == held; }, 60))
+        EXPECT_TRUE(program.RunUntil([&] { return children().hand[1]->CountCards() == held; }))
             << children().hand[1]->CountCards() << " cards, not " << held;
         if (afterTurn) afterTurn(turn);
     }

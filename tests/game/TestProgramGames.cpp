@@ -62,7 +62,7 @@ TEST_F(ScriptedGame, a_whole_game_with_the_own_seat_on_trust_needs_no_click_afte
             ASSERT_NO_FATAL_FAILURE(OtherTurn(next));
         }
         const int held = static_cast<int>(hands[kOwnChair].size());
-        EXPECT_TRUE(program.RunUntil([&] { return children().hand[1]->CountCards() == held; }, 60))
+        EXPECT_TRUE(program.RunUntil([&] { return children().hand[1]->CountCards() == held; }))
             << children().hand[1]->CountCards() << " cards, not " << held;
         EXPECT_FALSE(Shown(children().play)) << "no play button under trust";
     }

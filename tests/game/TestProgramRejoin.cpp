@@ -200,7 +200,7 @@ TEST_F(OnlookerGame, an_onlooker_asks_to_see_the_cards_is_refused_then_granted_w
     const Hand answer = FirstHint(hands[kWatched], last, lastType);
     ASSERT_TRUE(Peer([&] { return SendGame(peer(), Turn(kWatched, 2)) && Broadcast(kWatched, answer); })) << Why();
     const int held = static_cast<int>(hands[kWatched].size());
-    EXPECT_TRUE(program.RunUntil([&] { return children().hand[1]->CountCards() == held; }, 60))
+    EXPECT_TRUE(program.RunUntil([&] { return children().hand[1]->CountCards() == held; }))
         << children().hand[1]->CountCards() << " watched cards, not " << held;
     EXPECT_FALSE(Shown(children().play)) << "no play buttons for an onlooker";
     ASSERT_TRUE(Peer([&] { return peer().ExpectQuiet(300); })) << Why();
