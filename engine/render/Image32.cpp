@@ -8,9 +8,11 @@
 // [SECTION] import, colour key and device context
 #include "engine/render/Image32.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "engine/render/BlendRows.h"
 #include "engine/render/PixelMath.h"
@@ -284,6 +286,12 @@ int Image32::BlitMulTint(int dstX, int dstY, const Image32* src, int srcX, int s
 
 // [SECTION] tiles
 
+namespace {
+// A region of at most kSmallTile pixels is repeated to at least
+// kWideTile x kTallTile before it is tiled.
+constexpr long long kSmallTile = 64 * 64, kWideTile = 256, kTallTile = 64;
+} // namespace
+
 int Image32::TileWith(Tile mode, int x, int y, int w, int h, const Image32* src, int srcX, int srcY, int srcW, int srcH, int alpha,
                       const plat::RECT* clip)
 {
@@ -308,6 +316,28 @@ int Image32::TileWith(Tile mode, int x, int y, int w, int h, const Image32* src,
     long long visL = left > 0 ? left : 0, visT = top > 0 ? top : 0;
     long long visR = right < m_nWidth ? right : m_nWidth, visB = bottom < m_nHeight ? bottom : m_nHeight;
     if (visL >= visR || visT >= visB) return 1;
+
+    // A small region costs a blit per copy: a 1 x 1 region over a window is
+    // some 800,000 of them. It is first repeated into a bigger tile (whole
+    // copies from the same origin, so each pixel takes the same source
+    // pixel), which is then tiled with a few wide blits.
+    const bool small = tw * th <= kSmallTile && srcX >= 0 && srcY >= 0 && (long long)srcX + srcW <= src->m_nWidth &&
+                       (long long)srcY + srcH <= src->m_nHeight;
+    const long long across = tw < kWideTile && cols > 1 ? std::min(cols, (kWideTile + tw - 1) / tw) : 1;
+    const long long down = th < kTallTile && rows > 1 ? std::min(rows, (kTallTile + th - 1) / th) : 1;
+    if (small && (across > 1 || down > 1)) {
+        const int bigW = int(tw * across), bigH = int(th * down);
+        thread_local std::vector<uint32_t> scratch;
+        scratch.resize(size_t(bigW) * size_t(bigH));
+        for (int j = 0; j < bigH; ++j) {
+            const uint32_t* in = src->Row(srcY + int(j % th)) + srcX;
+            uint32_t* out = scratch.data() + size_t(j) * size_t(bigW);
+            for (long long i = 0; i < across; ++i) std::memcpy(out + i * tw, in, size_t(tw) * 4);
+        }
+        Image32 big(bigW, bigH, scratch.data(), bigW);
+        return TileWith(mode, x, y, w, h, &big, 0, 0, bigW, bigH, alpha, clip);
+    }
+
     long long i0 = visL > x ? (visL - x) / tw : 0, i1 = (visR - 1 - x) / tw;
     long long j0 = visT > y ? (visT - y) / th : 0, j1 = (visB - 1 - y) / th;
     if (visR - 1 < x || visB - 1 < y) return 1;
@@ -316,11 +346,13 @@ int Image32::TileWith(Tile mode, int x, int y, int w, int h, const Image32* src,
 
     for (long long j = j0; j <= j1; ++j) {
         long long ty = y + j * th;
-        long long pt = ty > top ? ty : top, pb = ty + th < bottom ? ty + th : bottom;
+        // Cut to the image here: a blit cuts its destination without moving
+        // its source.
+        long long pt = ty > visT ? ty : visT, pb = ty + th < visB ? ty + th : visB;
         if (pt >= pb) continue;
         for (long long i = i0; i <= i1; ++i) {
             long long tx = x + i * tw;
-            long long pl = tx > left ? tx : left, pr = tx + tw < right ? tx + tw : right;
+            long long pl = tx > visL ? tx : visL, pr = tx + tw < visR ? tx + tw : visR;
             if (pl >= pr) continue;
             int dx = int(pl), dy = int(pt), pw = int(pr - pl), ph = int(pb - pt);
             int sx = srcX + int(pl - tx), sy = srcY + int(pt - ty);

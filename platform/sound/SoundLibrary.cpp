@@ -156,6 +156,7 @@ struct Library {
     std::mutex lock;
     bool initialised = false;
     bool output = false; // a real device plays
+    bool audioUp = false; // SDL's audio is initialised, with or without a device
     SDL_AudioDeviceID device = 0;
     std::uint32_t deviceFreq = 44100;
     std::uint32_t sampleVolume = 100;
@@ -248,7 +249,7 @@ void CloseDevice(SDL_AudioDeviceID device)
 // thread calling into freed code.
 Library::~Library()
 {
-    if (device != 0) CloseDevice(device);
+    if (audioUp) CloseDevice(device);
 }
 
 void Library::FreeChannel(Handle h)
@@ -420,11 +421,14 @@ SND_EXPORT int BASS_Init(int device, std::uint32_t freq, std::uint32_t, void*, c
         lib.output = false;
         return Ok(1);
     }
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    HoldAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        QuitAudio();
-        return Fail(kErrorDriver, 0);
+    if (!lib.audioUp) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        HoldAlsa();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            QuitAudio();
+            return Fail(kErrorDriver, 0);
+        }
+        lib.audioUp = true;
     }
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(freq);
@@ -435,10 +439,10 @@ SND_EXPORT int BASS_Init(int device, std::uint32_t freq, std::uint32_t, void*, c
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the hardware takes.
     SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (dev == 0) {
-        QuitAudio();
-        return Fail(kErrorDriver, 0);
-    }
+    // Without a device SDL's audio stays up until BASS_Free: ending it now
+    // would wait up to a tenth of a second for its device-watching thread,
+    // in the middle of the program's start.
+    if (dev == 0) return Fail(kErrorDriver, 0);
     lib.device = dev;
     lib.initialised = true;
     lib.output = true;
@@ -453,14 +457,19 @@ SND_EXPORT int BASS_Free()
 {
     Library& lib = Lib();
     SDL_AudioDeviceID dev;
+    bool audioUp, initialised;
     {
         std::lock_guard<std::mutex> g(lib.lock);
-        if (!lib.initialised) return Fail(kErrorInit, 0);
+        initialised = lib.initialised;
         dev = lib.device;
         lib.device = 0;
+        audioUp = lib.audioUp;
+        lib.audioUp = false;
     }
-    // Closing waits for the audio thread, which takes the lock to mix.
-    if (dev != 0) CloseDevice(dev);
+    // Closing waits for the audio thread, which takes the lock to mix. SDL's
+    // audio kept from a failed BASS_Init ends here too.
+    if (audioUp) CloseDevice(dev);
+    if (!initialised) return Fail(kErrorInit, 0);
     std::lock_guard<std::mutex> g(lib.lock);
     lib.channels.clear();
     lib.samples.clear();

@@ -2,6 +2,7 @@
 // lines, outlines, tiles, copies, row import and colour keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -283,6 +284,74 @@ TEST(Image32, tile_over_a_huge_area_draws_only_what_the_image_shows)
     Image32 dst(16, 16, 0);
     EXPECT_EQ(dst.TileAlpha(-1000000000, -1000000000, 2000000000, 2000000000, &src, 0, 0, 1, 1, 255, nullptr), 1);
     EXPECT_EQ(Lit(dst, 0).size(), 256u);
+}
+
+// Tiling by hand: one blit per copy of the region, cut to the area, the
+// clip and the image.
+using TileFn = int (Image32::*)(int, int, int, int, const Image32*, int, int, int, int, int, const plat::RECT*);
+using BlitFn = int (*)(Image32& dst, int x, int y, const Image32& src, int sx, int sy, int w, int h, int alpha);
+
+void TileByHand(Image32& dst, BlitFn blit, int x, int y, int w, int h, const Image32& src, int sx, int sy, int sw, int sh,
+                int alpha, const plat::RECT* clip)
+{
+    int left = std::max(x, 0), top = std::max(y, 0), right = std::min(x + w, dst.m_nWidth), bottom = std::min(y + h, dst.m_nHeight);
+    if (clip) {
+        left = std::max(left, int(clip->left)), top = std::max(top, int(clip->top));
+        right = std::min(right, int(clip->right)), bottom = std::min(bottom, int(clip->bottom));
+    }
+    for (int ty = y; ty < y + h; ty += sh)
+        for (int tx = x; tx < x + w; tx += sw) {
+            const int l = std::max(tx, left), t = std::max(ty, top);
+            const int r = std::min(tx + sw, right), b = std::min(ty + sh, bottom);
+            if (l < r && t < b) blit(dst, l, t, src, sx + l - tx, sy + t - ty, r - l, b - t, alpha);
+        }
+}
+
+TEST(Image32, a_small_region_tiles_as_one_blit_per_copy_would)
+{
+    struct Mode {
+        const char* name;
+        TileFn tile;
+        BlitFn blit;
+    };
+    const Mode modes[] = {
+        {"alpha", &Image32::TileAlpha,
+         [](Image32& d, int x, int y, const Image32& s, int sx, int sy, int w, int h, int a) {
+             return a == 255 ? d.BlitAlpha(x, y, &s, sx, sy, w, h) : d.BlitAlphaConst(x, y, &s, sx, sy, w, h, a);
+         }},
+        {"add", &Image32::TileAdd, [](Image32& d, int x, int y, const Image32& s, int sx, int sy, int w, int h, int a) { return d.BlitAdd(x, y, &s, sx, sy, w, h, a); }},
+        {"sub", &Image32::TileSub, [](Image32& d, int x, int y, const Image32& s, int sx, int sy, int w, int h, int a) { return d.BlitSub(x, y, &s, sx, sy, w, h, a); }},
+        {"mul", &Image32::TileMul, [](Image32& d, int x, int y, const Image32& s, int sx, int sy, int w, int h, int a) { return d.BlitMul(x, y, &s, sx, sy, w, h, a); }},
+    };
+    struct Case {
+        const char* name;
+        int x, y, w, h, sx, sy, sw, sh, alpha;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"1x1 over the image", 0, 0, 300, 90, 2, 3, 1, 1, 255, false},
+        {"1x1 past every edge", -7, -5, 320, 100, 0, 0, 1, 1, 255, false},
+        {"3x2 with partial copies", 5, 4, 283, 77, 1, 2, 3, 2, 200, false},
+        {"5x1 clipped", -3, 1, 290, 80, 4, 0, 5, 1, 255, true},
+        {"1x7 half alpha", 11, -2, 260, 85, 6, 1, 1, 7, 128, true},
+        {"17x3 wide area", -20, 3, 330, 60, 0, 4, 17, 3, 255, false},
+        {"2x2 narrower than the area's copies", 10, 10, 3, 3, 0, 0, 2, 2, 255, false},
+    };
+    const plat::RECT clip = {13, 9, 201, 61};
+    auto src = std::make_unique<Image32>(24, 12, 0);
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 24; ++i) src->Row(j)[i] = uint32_t(0x40 + i * 7) << 24 | uint32_t(i * 10) << 16 | uint32_t(j * 20) << 8 | uint32_t(i + j);
+    for (const Mode& m : modes)
+        for (const Case& c : cases) {
+            Image32 got(290, 80, 0xFF304050u), want(290, 80, 0xFF304050u);
+            const plat::RECT* cut = c.clipped ? &clip : nullptr;
+            EXPECT_EQ((got.*m.tile)(c.x, c.y, c.w, c.h, src.get(), c.sx, c.sy, c.sw, c.sh, c.alpha, cut), 1) << m.name << ", " << c.name;
+            TileByHand(want, m.blit, c.x, c.y, c.w, c.h, *src, c.sx, c.sy, c.sw, c.sh, c.alpha, cut);
+            int differ = 0;
+            for (int j = 0; j < 80; ++j)
+                for (int i = 0; i < 290; ++i) differ += got.Row(j)[i] != want.Row(j)[i];
+            EXPECT_EQ(differ, 0) << m.name << ", " << c.name;
+        }
 }
 
 TEST(Image32, copy_rect_does_not_shift_the_destination_for_a_cut_source)

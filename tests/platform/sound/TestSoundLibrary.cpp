@@ -397,4 +397,25 @@ TEST(SoundLibraryNoDevice, the_default_driver_opens_or_fails_cleanly)
     EXPECT_EQ(lib.free(), 1);
 }
 
+// Without a card the failed attempt keeps SDL's audio until the library is
+// freed: a second attempt fails the same way, and a free without a working
+// init still ends it (the leak checker sees ALSA's cache released).
+TEST(SoundLibraryNoDevice, after_a_failed_default_device_a_retry_fails_alike_and_a_free_ends_it)
+{
+    UseAudioDriver(nullptr);
+    Library lib;
+    ASSERT_TRUE(lib.Loaded());
+    if (lib.init(snd::kDeviceDefault, 44100, 0, nullptr, nullptr)) {
+        EXPECT_EQ(lib.free(), 1);
+        return;
+    }
+    EXPECT_EQ(lib.errorCode(), snd::kErrorDriver);
+    EXPECT_EQ(lib.init(snd::kDeviceDefault, 44100, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(lib.errorCode(), snd::kErrorDriver);
+    EXPECT_EQ(lib.free(), 0);
+    EXPECT_EQ(lib.errorCode(), snd::kErrorInit);
+    EXPECT_EQ(lib.init(snd::kDeviceNoSound, 44100, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(lib.free(), 1);
+}
+
 } // namespace
