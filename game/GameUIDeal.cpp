@@ -10,6 +10,7 @@
 // [SECTION] Roars, rounds, trust and shown hands
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/gui/GuiEvents.h"
 #include "engine/render/Font.h"
@@ -60,7 +61,9 @@ void GameUI::StartClock(int view, int seconds)
     clock->SetSeconds(seconds);
     clock->SetSeat(view);
     if (!m_pServices) return;
-    (void)m_pServices->SetCountdown(COUNTDOWN_CLOCK, seconds - 1); // 0 for a one-second turn: no digits to count
+    // The seconds come from the server: the lowest int has no predecessor.
+    const int digits = seconds == std::numeric_limits<int>::min() ? seconds : seconds - 1;
+    (void)m_pServices->SetCountdown(COUNTDOWN_CLOCK, digits); // 0 for a one-second turn: no digits to count
     (void)m_pServices->SetCountdown(COUNTDOWN_HIDE_CLOCK, seconds);
 }
 

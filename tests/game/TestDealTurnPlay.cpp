@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,27 @@ TEST_F(TableTest, a_turn_moves_the_clock_clears_that_seats_play_and_other_phases
     EXPECT_EQ(S().phase, 1) << "phase 3 changes no phase";
     EXPECT_EQ(S().turn, kTop + 1);
     EXPECT_EQ(S().turnSeconds, 12);
+}
+
+TEST_F(TableTest, a_turn_of_any_seconds_the_server_names_runs_the_clock_without_overflow)
+{
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    const struct {
+        const char* name;
+        int seconds;
+        int clock; // countdown 1
+    } cases[] = {
+        {"the lowest int", kLowest, kLowest},
+        {"minus one", -1, -2},
+        {"the highest int", kHighest, kHighest - 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Send(TurnMsg{kTop + 1, c.seconds, 3}), 1) << c.name;
+        EXPECT_EQ(Countdown(COUNTDOWN_CLOCK), c.clock) << c.name;
+        EXPECT_EQ(Countdown(COUNTDOWN_HIDE_CLOCK), c.seconds) << c.name;
+        EXPECT_EQ(S().turnSeconds, c.seconds) << c.name;
+    }
 }
 
 TEST_F(TableTest, the_own_turn_of_the_play_builds_hints_and_a_free_lead_keeps_the_pass_disabled)

@@ -595,6 +595,17 @@ TEST_F(ResultsTest, the_answer_to_an_onlookers_request_grants_or_shows_the_refus
 
 // [SECTION] start countdown and permission ---------------------------------------------------
 
+TEST_F(ResultsTest, a_start_countdown_of_the_lowest_seconds_starts_the_clock_without_overflow)
+{
+    StartCountdownMsg m{};
+    m.flag = 1;
+    m.seconds = std::numeric_limits<std::int32_t>::min();
+    ASSERT_EQ(Deliver(m), 1);
+    EXPECT_EQ(C().clock->IsVisible(), 1);
+    EXPECT_EQ(Countdown(COUNTDOWN_CLOCK), m.seconds);
+    EXPECT_EQ(Countdown(COUNTDOWN_HIDE_CLOCK), m.seconds);
+}
+
 TEST_F(ResultsTest, the_start_countdown_runs_the_centred_clock_outside_restricted_rooms)
 {
     StartCountdownMsg m{};
