@@ -544,6 +544,12 @@ private:
     int RoomMode() const; // the framework's room mode (0 without one)
     // The result panel, visible and not already going, slides up and out.
     void CloseResultPanel();
+    // The result panel leaves: at once in room modes 200 and 3, else as
+    // CloseResultPanel.
+    void PutAwayResult();
+    // The cards 1 to 54 of a 27-byte array packed into out, the rest of out
+    // zeros; their number.
+    static int PackCards(const std::uint8_t* cards, std::uint8_t out[kCardArraySize]);
     // The start sign of a ready player: below the result panel while it
     // shows, else in front.
     void ShowStartSign(int view);

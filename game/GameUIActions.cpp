@@ -36,18 +36,6 @@ namespace {
 
 constexpr int kShowCardsOk = 1;
 
-// The cards 1 to 54 of a 27-byte play, packed, sorted by rank, highest
-// first; their number.
-int PlayedCardsByRank(const std::uint8_t* play, std::uint8_t out[kCardArraySize])
-{
-    int n = 0;
-    for (std::size_t i = 0; i < kCardArraySize; ++i)
-        if (play[i] >= 1 && play[i] <= 54) out[n++] = play[i];
-    for (int i = n; i < static_cast<int>(kCardArraySize); ++i) out[i] = 0;
-    CardAnalyser::SortByRank(out, n, false);
-    return n;
-}
-
 } // namespace
 
 // [SECTION] Notifications -------------------------------------------------------------
@@ -346,7 +334,8 @@ void GameUI::OnLastRoundButton()
     int counts[kViewCount];
     int total = 0;
     for (int view = 0; view < kViewCount; ++view) {
-        counts[view] = PlayedCardsByRank(m_state.previousPlays[view], plays[view]);
+        counts[view] = PackCards(m_state.previousPlays[view], plays[view]);
+        CardAnalyser::SortByRank(plays[view], counts[view], false);
         total += counts[view];
     }
     if (total == 0) return;
@@ -433,9 +422,7 @@ void GameUI::ClearTable()
 {
     GameChildren& c = m_children;
     c.start->Show(0);
-    ResultPanel* result = c.result;
-    const bool resultGoing = result->IsTransitionActive() && !result->IsShowing();
-    if (result->IsVisible() && !resultGoing) (void)result->Transit(0, 1, 1, 0, result->GetX(), result->GetY() - 20, 8);
+    CloseResultPanel();
     AwardDialog* award = c.award;
     // The certificate leaves the way it came: sliding on 20 px to the right.
     if (award->IsVisible()) (void)award->Transit(0, 1, 1, 0, award->GetX() + 20, award->GetY(), 10);

@@ -83,27 +83,20 @@ void GameUI::ResetTableView()
     EmptyTableViews();
 }
 
-namespace {
-
-// The result panel leaves: at once in the quiet room modes, else with its
-// upward slide when it is up and not already going.
-void PutAwayResult(ResultPanel* result, int roomMode)
+void GameUI::PutAwayResult()
 {
-    if (roomMode == kRoomModeQuiet200 || roomMode == kRoomModeQuiet3) {
-        result->Show(0);
-        return;
-    }
-    const bool going = result->IsTransitionActive() && !result->IsShowing();
-    if (result->IsVisible() && !going) (void)result->Transit(0, 1, 1, 0, result->GetX(), result->GetY() - 20, 8);
+    const int mode = RoomMode();
+    if (mode == kRoomModeQuiet200 || mode == kRoomModeQuiet3)
+        m_children.result->Show(0);
+    else
+        CloseResultPanel();
 }
-
-} // namespace
 
 void GameUI::PrepareNewGame()
 {
     GameChildren& c = m_children;
     m_state.trustsLeft = m_state.trustAllowance;
-    PutAwayResult(c.result, m_pServices ? m_pServices->GetRoomMode() : 0);
+    PutAwayResult();
     if (IsOnlooker()) return;
     c.trust->Show(1);
     c.untrust->Show(0);
@@ -117,7 +110,7 @@ int GameUI::HandleGameStart(const GameStartMsg&)
     GameChildren& c = m_children;
     c.start->Show(0);
     if (IsOnlooker()) c.result->GetOkButton()->Show(0);
-    PutAwayResult(c.result, m_pServices ? m_pServices->GetRoomMode() : 0);
+    PutAwayResult();
     ResetState();
     m_dealWaitsForTurn = false;
     ResetTableView();
@@ -526,11 +519,7 @@ int GameUI::HandleNewDeal(const NewRoundMsg& msg)
     m_state.lastPlayView = kNoView;
     for (int view = 0; view < kViewCount; ++view) {
         c.passSign[view]->Show(0);
-        std::uint8_t* previous = m_state.previousPlays[view];
-        std::memset(previous, 0, kCardArraySize);
-        int k = 0;
-        for (std::uint8_t card : m_state.currentPlays[view])
-            if (card >= 1 && card <= 54) previous[k++] = card;
+        (void)PackCards(m_state.currentPlays[view], m_state.previousPlays[view]); // the count is not needed
         (void)c.playArea[view]->Clear(0);
     }
     for (auto& play : m_state.currentPlays) std::memset(play, 0, kCardArraySize);

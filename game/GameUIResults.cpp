@@ -47,16 +47,6 @@ constexpr std::size_t kMaxAddress = 255;
 
 bool IsCard(std::uint8_t b) { return b >= 1 && b <= 54; }
 
-// The cards 1 to 54 of a 27-byte array, packed; their number.
-int PackCards(const std::uint8_t* cards, std::uint8_t out[kCardArraySize])
-{
-    int n = 0;
-    for (std::size_t i = 0; i < kCardArraySize; ++i)
-        if (IsCard(cards[i])) out[n++] = cards[i];
-    for (std::size_t i = static_cast<std::size_t>(n); i < kCardArraySize; ++i) out[i] = 0;
-    return n;
-}
-
 // An environment variable's text, or fallback when it is unset or does not
 // fit.
 std::string Environment(const char* name, const char* fallback)
@@ -100,6 +90,15 @@ std::string GameUI::SubstituteAreaIds(const std::string& address, const std::str
     // The address field holds 255 bytes and its terminator.
     if (out.size() > kMaxAddress) out.resize(kMaxAddress);
     return out;
+}
+
+int GameUI::PackCards(const std::uint8_t* cards, std::uint8_t out[kCardArraySize])
+{
+    int n = 0;
+    for (std::size_t i = 0; i < kCardArraySize; ++i)
+        if (IsCard(cards[i])) out[n++] = cards[i];
+    for (std::size_t i = static_cast<std::size_t>(n); i < kCardArraySize; ++i) out[i] = 0;
+    return n;
 }
 
 std::uint8_t GameUI::ClampCardsLeft(std::int32_t n)
