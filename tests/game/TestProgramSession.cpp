@@ -8,22 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "GameTickHarness.h"
-#include "game/ProgramFiles.h"
-#include "framework/net/PacketKeySettings.h"
-#include "platform/Files.h"
 #include "game/ProgramLaunch.h"
 #include "tools/peer/ScriptedPeer.h"
 #if KV_PROGRAM_REAL_WINDOW
@@ -32,47 +25,24 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path ProgramDirectory() { return plat::ToNativePath(plat::GetProgramDirectory().c_str()); }
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // How long the program may take to start and log in: the kit's resources
 // under the sanitizers, on a machine that runs the whole suite at once.
 constexpr int kLoginSeconds = 150;
+
+std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
 class ProgramSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedKeys = GetPacketKeySettings();
-        SetPacketKeySettings(programtest::TestPacketKeys());
+        ASSERT_TRUE(program.Ready());
+        // Made once the test key and IV are in force.
         peer = std::make_unique<ScriptedPeer>();
-
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("kv_program_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        programtest::CopyProgramDirectory(ProgramDirectory(), dir, true);
     }
     void TearDown() override
     {
         if (m_server.joinable())
             m_server.join();
-        if (m_launcher > 0) {
-            kill(m_launcher, SIGKILL);
-            waitpid(m_launcher, nullptr, 0);
-        }
-        SetPacketKeySettings(m_savedKeys);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     // The server: handshake and login, the first keep-alive answered (then
@@ -92,7 +62,7 @@ protected:
     // kv_launch starting the copy of the program, with the environment given.
     void StartLauncher(const std::vector<std::pair<std::string, std::string>>& environment)
     {
-        m_launcher = gametest::StartLauncher(dir, peer->Port(), environment, kLoginSeconds + 90);
+        program.Launch(peer->Port(), environment);
     }
     bool WaitFor(const std::atomic<bool>& flag, int seconds)
     {
@@ -100,33 +70,18 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return flag;
     }
-    // The launcher's status once it has ended (the program's), -1 when it
-    // did not end in time.
-    int WaitLauncher(int seconds)
-    {
-        for (int i = 0; i < seconds * 100; ++i) {
-            int status = 0;
-            if (waitpid(m_launcher, &status, WNOHANG) == m_launcher) {
-                m_launcher = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-    std::string Diagnostics() { return ReadFile(dir / "launcher.txt") + ReadFile(dir / "Kelvane~0.log"); }
+    std::string Diagnostics() { return program.Diagnostics(); }
 
-    fs::path dir;
+    // The directory, the test key and IV, the launcher: the last one to go.
+    gametest::ScratchProgram program{TestName()};
     std::unique_ptr<ScriptedPeer> peer;
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> serverDone{false};
     bool served = false;
     std::ostringstream serverLog;
-    pid_t m_launcher = -1;
 
 private:
     std::thread m_server;
-    PacketKeySettings m_savedKeys{};
 };
 
 } // namespace
@@ -138,12 +93,12 @@ TEST_F(ProgramSession, headless_the_program_logs_in_keeps_alive_and_leaves_when_
     ASSERT_TRUE(WaitFor(loggedIn, kLoginSeconds)) << Diagnostics();
     // The system's termination request, passed on by the launcher, closes
     // the window as a user would.
-    kill(m_launcher, SIGTERM);
-    EXPECT_EQ(WaitLauncher(60), 0) << Diagnostics();
+    kill(program.Launcher(), SIGTERM);
+    EXPECT_EQ(program.Wait(60), 0) << Diagnostics();
     ASSERT_TRUE(WaitFor(serverDone, 30));
     EXPECT_TRUE(served) << (peer->Failures().empty() ? "" : peer->Failures().back());
     EXPECT_NE(serverLog.str().find("leave"), std::string::npos) << serverLog.str();
-    const std::string log = ReadFile(dir / "Kelvane~0.log");
+    const std::string log = program.Log();
     EXPECT_NE(log.find("FrameworkVersion: 1.0.624.1"), std::string::npos) << log;
     EXPECT_NE(log.find("Successful release."), std::string::npos) << log;
     EXPECT_EQ(log.find("错误 : 初始化客户端失败!"), std::string::npos) << log;
@@ -170,7 +125,7 @@ TEST_F(ProgramSession, in_a_real_window_the_program_shows_the_room_and_leaves_wh
         lit += (p & 0xFFFFFF) != 0;
     EXPECT_GT(lit, 800 * 600 / 2) << "the room is drawn: " << shot;
     EXPECT_TRUE(x->RequestClose("Kelvane"));
-    EXPECT_EQ(WaitLauncher(60), 0) << Diagnostics();
+    EXPECT_EQ(program.Wait(60), 0) << Diagnostics();
     ASSERT_TRUE(WaitFor(serverDone, 30));
     EXPECT_TRUE(served) << (peer->Failures().empty() ? "" : peer->Failures().back());
     EXPECT_NE(serverLog.str().find("leave"), std::string::npos) << serverLog.str();
