@@ -85,6 +85,12 @@ Player* GameAreaBench::Seat(std::uint32_t account, int chair, int status, const 
     return player;
 }
 
+int Countdown(const seamtest::RecordingFrameworkServices& fw, int id)
+{
+    const auto it = fw.countdowns.find(id);
+    return it == fw.countdowns.end() ? -1 : it->second;
+}
+
 std::vector<std::string> TakeLines(seamtest::RecordingFrameworkServices& fw, int colour)
 {
     std::vector<std::string> out;

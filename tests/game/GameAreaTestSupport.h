@@ -79,6 +79,20 @@ public:
     GameUI* area = nullptr;                            // in the panel once attached
 };
 
+// The message's bytes through the area's dispatch, as the framework hands
+// a received one on: the handler's answer.
+template <typename Msg>
+int Deliver(GameUI* area, const Msg& msg)
+{
+    std::uint8_t bytes[Msg::kLength];
+    EXPECT_EQ(EncodeGameMessage(msg, bytes), Msg::kLength);
+    return area->DispatchGameMessage(Msg::kId, bytes, Msg::kLength);
+}
+
+// The seconds the framework's countdown was last set to; -1 when it is not
+// running.
+int Countdown(const seamtest::RecordingFrameworkServices& fw, int id);
+
 // The texts of the lines in that colour that reached the chat view since
 // the last call; the record of shown lines starts over.
 std::vector<std::string> TakeLines(seamtest::RecordingFrameworkServices& fw, int colour);

@@ -79,17 +79,11 @@ protected:
     template <typename Msg>
     int Send(const Msg& msg)
     {
-        std::uint8_t bytes[Msg::kLength];
-        EXPECT_EQ(EncodeGameMessage(msg, bytes), Msg::kLength);
-        return area->DispatchGameMessage(Msg::kId, bytes, Msg::kLength);
+        return areatest::Deliver(area, msg);
     }
     const GameChildren& C() const { return area->Children(); }
     GameTableState& S() { return area->State(); }
-    int Countdown(int id) const
-    {
-        auto it = bench.fw->countdowns.find(id);
-        return it == bench.fw->countdowns.end() ? -1 : it->second;
-    }
+    int Countdown(int id) const { return areatest::Countdown(*bench.fw, id); }
     // Frames until the deal has ended or waits for its first turn.
     int RunDeal(int limit = 300)
     {

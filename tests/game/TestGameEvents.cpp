@@ -102,9 +102,7 @@ protected:
         AdvertAddressMsg m{};
         m.kind = kind;
         std::memcpy(m.address, address.data(), address.size() < 256 ? address.size() : 256);
-        std::uint8_t bytes[AdvertAddressMsg::kLength];
-        EncodeGameMessage(m, bytes);
-        ASSERT_EQ(area->DispatchGameMessage(GM_ADVERT_ADDRESS, bytes, sizeof bytes), 1);
+        ASSERT_EQ(areatest::Deliver(area, m), 1);
     }
     void Tick(int n)
     {
@@ -252,9 +250,7 @@ void StartCountdown(GameUI* area, int seconds)
     StartCountdownMsg m{};
     m.flag = 1;
     m.seconds = seconds;
-    std::uint8_t bytes[StartCountdownMsg::kLength];
-    EncodeGameMessage(m, bytes);
-    ASSERT_EQ(area->DispatchGameMessage(GM_START_COUNTDOWN, bytes, sizeof bytes), 1);
+    ASSERT_EQ(areatest::Deliver(area, m), 1);
 }
 
 TEST_F(EventsTest, a_start_countdown_warns_at_10_and_leaves_at_0_while_the_own_seat_is_not_ready)

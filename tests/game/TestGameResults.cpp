@@ -81,9 +81,7 @@ protected:
     template <typename Msg>
     int Deliver(const Msg& msg)
     {
-        std::uint8_t bytes[Msg::kLength];
-        EncodeGameMessage(msg, bytes);
-        return area->DispatchGameMessage(Msg::kId, bytes, Msg::kLength);
+        return areatest::Deliver(area, msg);
     }
     int DeliverBytes(std::uint16_t id, const std::vector<std::uint8_t>& bytes)
     {
@@ -92,11 +90,7 @@ protected:
     const GameChildren& C() const { return area->Children(); }
     GameTableState& S() { return area->State(); }
     std::vector<std::string> Lines(int colour) { return areatest::TakeLines(*bench.fw, colour); }
-    int Countdown(int id) const
-    {
-        auto it = bench.fw->countdowns.find(id);
-        return it == bench.fw->countdowns.end() ? -1 : it->second;
-    }
+    int Countdown(int id) const { return areatest::Countdown(*bench.fw, id); }
 
     GameAreaBench bench;
     Player* own = nullptr;
@@ -657,9 +651,7 @@ TEST(ResultsRoomMode, room_mode_300_never_shows_the_start_button)
     bench.SeatOwn(kOwnChair);
     GameUI* area = bench.Attach(kW, kH);
     ASSERT_NE(area, nullptr);
-    std::uint8_t bytes[StartPermissionMsg::kLength];
-    EncodeGameMessage(Permission(1, 1), bytes);
-    ASSERT_EQ(area->DispatchGameMessage(GM_START_PERMISSION, bytes, sizeof bytes), 1);
+    ASSERT_EQ(areatest::Deliver(area, Permission(1, 1)), 1);
     EXPECT_EQ(area->Children().start->IsVisible(), 0);
 }
 

@@ -116,9 +116,7 @@ protected:
     template <typename Msg>
     int Send(const Msg& msg)
     {
-        std::uint8_t bytes[Msg::kLength];
-        EXPECT_EQ(EncodeGameMessage(msg, bytes), Msg::kLength);
-        return area->DispatchGameMessage(Msg::kId, bytes, Msg::kLength);
+        return areatest::Deliver(area, msg);
     }
     // A play of chair 0 on a free lead (following: after a play of the top
     // seat that the cards need not beat).

@@ -58,9 +58,7 @@ TEST(VoiceOutput, the_voice_of_a_led_ace_is_heard_whole_on_the_output)
         lead.count = 1;
         lead.handType = HT_ONE;
         lead.cards[0] = 1;
-        std::uint8_t bytes[PlayMsg::kLength];
-        ASSERT_EQ(EncodeGameMessage(lead, bytes), PlayMsg::kLength);
-        EXPECT_EQ(area->DispatchGameMessage(GM_PLAY, bytes, PlayMsg::kLength), 1);
+        EXPECT_EQ(areatest::Deliver(area, lead), 1);
         // The output runs in real time: the voice lasts 100 ms. Waits (at
         // most 5 s) until the output has gone on past it.
         for (int i = 0; i < 50; ++i) {
