@@ -85,7 +85,7 @@ bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log)
         const auto command = [&] { return static_cast<uint16_t>(n); };
         bool ok = true;
         if (op == "accept")
-            ok = a.empty() ? peer.Accept() : peer.Accept(std::stoi(a));
+            ok = a.empty() ? peer.Accept() : numberIn(kMaxMilliseconds) && peer.Accept(static_cast<int>(n));
         else if (op == "handshake")
             ok = hexIn(a) && peer.PlayHandshake(bytes);
         else if (op == "expect")
@@ -148,7 +148,7 @@ bool RunPeerScript(ScriptedPeer& peer, std::istream& script, std::ostream& log)
         else if (op == "wait-close")
             ok = peer.WaitClosed();
         else if (op == "serve")
-            ok = peer.Serve(a.empty() ? 0 : std::stoi(a), &log);
+            ok = (a.empty() || numberIn(kMaxMilliseconds)) && peer.Serve(static_cast<int>(n), &log);
         else
         {
             ok = false;

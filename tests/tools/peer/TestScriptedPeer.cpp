@@ -269,6 +269,11 @@ TEST(PeerScript, a_bad_step_fails_with_its_line_and_never_throws)
         {"key of a wrong length", "key 0102\n", "line 1: key 0102 (not a key length: 2)"},
         {"nothing to echo", "echo-game\n", "line 1: echo-game (no message kept yet)"},
         {"expect-game without an id", "expect-game\n", "line 1: expect-game ('' is not a number from 0 to 65535)"},
+        {"accept not a number", "accept soon\n", "line 1: accept soon ('soon' is not a number from 0 to 2147483647)"},
+        {"accept beyond 31 bits", "accept 99999999999\n",
+         "line 1: accept 99999999999 ('99999999999' is not a number from 0 to 2147483647)"},
+        {"negative accept", "accept -5\n", "line 1: accept -5 ('-5' is not a number from 0 to 2147483647)"},
+        {"serve not a number", "serve later\n", "line 1: serve later ('later' is not a number from 0 to 2147483647)"},
     };
     for (const Case& c : cases) {
         ScriptedPeer peer;
