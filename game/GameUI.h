@@ -294,6 +294,9 @@ public:
     // The seat rectangle of a view 0 to 3 (false for other views, nothing
     // written).
     bool GetSeatGeometry(int view, int* x, int* y, int* w, int* h) const;
+    // The y of view 0's or 2's hand of handW x handH laid out at (x, y):
+    // moved up to end above its seat's counter when it would meet it.
+    int SideHandY(int view, int x, int y, int handW, int handH) const;
     void PlaceClock(int view);
 
     // --- settings ---------------------------------------------------------------
@@ -579,6 +582,10 @@ private:
     std::vector<ConfirmDialog*> m_prompts; // open prompts, children of the area
     int m_propTarget[kViewCount][PROP_COUNT];
     int m_bSettingsLoaded = 0; // LoadSettings ran: the destructor writes them back
+    // The bottom advert was sent to a page. Until then its browser window
+    // stays hidden: an empty page would only be a blank strip under the
+    // own hand.
+    bool m_bBottomAdvertPage = false;
     // The tick-count second of the last chat line let through (one area per
     // process, so this is the process's limit).
     std::uint32_t m_lastChatSecond = 0;

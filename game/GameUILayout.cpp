@@ -18,6 +18,9 @@
 
 namespace {
 
+// Between a side hand moved up and its seat's counter.
+constexpr int kSideHandGap = 3;
+
 // The table's centre line: 432 of 805 pixels from the left.
 int CentreX(int w) { return w * 432 / 805; }
 
@@ -44,6 +47,7 @@ void GameUI::OnSized(int w, int h)
     c.bottomAdvert->Show(1);
     c.bottomAdvert->SetSize(400, 22);
     c.bottomAdvert->SetPosition((w - 400) / 2, h - 25);
+    (void)c.bottomAdvert->ShowNative(m_bBottomAdvertPage); // 0: no native window
 
     c.effects[EFFECT_BOMB]->CenterOn(this, 0, 0);
     c.effects[EFFECT_HEMA]->CenterOn(this, 0, 0);
@@ -217,7 +221,7 @@ void GameUI::LayoutPlayArea(int w, int h, int view)
     const int qw = previous->GetWidth(), qh = previous->GetHeight();
     switch (view) {
     case 0:
-        hand->SetPosition(x + sw + 5, (h - hh) / 2);
+        hand->SetPosition(x + sw + 5, SideHandY(view, x + sw + 5, (h - hh) / 2, hw, hh));
         play->SetPosition(x + sw + 5, (h - ph) / 2 - 45);
         previous->SetPosition(x + sw + 5, (h - qh) / 2 + 45);
         break;
@@ -227,7 +231,7 @@ void GameUI::LayoutPlayArea(int w, int h, int view)
         previous->SetPosition((w - qw) / 2, h - hh - 29 - qh + 6);
         break;
     case 2:
-        hand->SetPosition(w - sw - 107, (h - hh) / 2);
+        hand->SetPosition(w - sw - 107, SideHandY(view, w - sw - 107, (h - hh) / 2, hw, hh));
         play->SetPosition(w - sw - pw - 17, (h - ph) / 2 - 45);
         previous->SetPosition(w - sw - qw - 17, (h - qh) / 2 - 45);
         break;
@@ -237,6 +241,21 @@ void GameUI::LayoutPlayArea(int w, int h, int view)
         previous->SetPosition((w - qw) / 2, 170);
         break;
     }
+}
+
+int GameUI::SideHandY(int view, int x, int y, int handW, int handH) const
+{
+    // The seat's counter is wider than the seat and reaches into the
+    // column of the side hand, whose backs would be drawn over the cards
+    // left: a hand that would meet the counter ends above it.
+    const SeatPanel* seat = m_children.seat[view];
+    const GUI* counter = seat ? seat->GetCounter() : nullptr;
+    if (!counter) return y;
+    const int left = counter->GetAbsX() - GetAbsX();
+    const int top = counter->GetAbsY() - GetAbsY();
+    const bool meets = x < left + counter->GetWidth() && left < x + handW && y < top + counter->GetHeight() &&
+                       top - kSideHandGap < y + handH;
+    return meets ? top - kSideHandGap - handH : y;
 }
 
 void GameUI::PlaceClock(int view)

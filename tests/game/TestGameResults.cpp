@@ -527,6 +527,25 @@ TEST_F(ResultsTest, the_bottom_advert_shows_only_a_web_page)
     EXPECT_EQ(host->GetBrowser()->Url(), "http://ads.example/bottom");
 }
 
+TEST_F(ResultsTest, the_bottom_advert_shows_no_blank_strip_before_its_page_and_keeps_its_page_shown)
+{
+    const plat::HWND advert = C().bottomAdvert->GetNativeWindow();
+    ASSERT_NE(advert, nullptr);
+    auto windowShown = [&] { return plat::IsWindowVisible(advert) != 0; };
+    EXPECT_EQ(C().bottomAdvert->IsVisible(), 1) << "the view itself is laid out and shown";
+    EXPECT_FALSE(windowShown()) << "no page: no browser window under the own hand";
+    area->OnSized(kW, kH);
+    EXPECT_FALSE(windowShown()) << "a new layout keeps it hidden";
+    ASSERT_EQ(Deliver(Address(4, "file:///etc/passwd")), 1);
+    EXPECT_FALSE(windowShown()) << "a refused address is no page";
+    ASSERT_EQ(Deliver(Address(2, "http://shop.example/")), 1);
+    EXPECT_FALSE(windowShown()) << "another kind's page is not the advert's";
+    ASSERT_EQ(Deliver(Address(4, "http://ads.example/bottom")), 1);
+    EXPECT_TRUE(windowShown()) << "the advert's page shows";
+    area->OnSized(kW, kH);
+    EXPECT_TRUE(windowShown()) << "and stays through a new layout";
+}
+
 TEST_F(ResultsTest, the_web_address_check)
 {
     struct Case {

@@ -135,9 +135,11 @@ void WritePreviews(const Kit& kit, const std::string& dir)
     const int seats[4][2] = {{12, 300}, {12, 530}, {805 - 141 - 12, 300}, {330, 0}};
     for (int s = 0; s < 4; ++s) {
         const int x = seats[s][0], y = ay + seats[s][1];
-        Put(kit, table, "Video.VideoBack", 4, x, y);
-        PutSkin(kit, table, "Video.VideoBack", x, y, 140, 145);
-        Put(kit, table, "Video.VideoLogo", s, x + 10, y + 8);
+        // The video panel as Layout.ini sizes it (141 x 125), 9 px down the
+        // seat, ending on the name plate.
+        Put(kit, table, "Video.VideoBack", 4, x, y + 9);
+        PutSkin(kit, table, "Video.VideoBack", x, y + 9, 141, 125);
+        Put(kit, table, "Video.VideoLogo", s, x + 10, y + 17);
         Put(kit, table, "Video.NameUiBack", 0, x, y + 179 - 24 - 21);
         for (int m = 6; m < 135; m += 4) Put(kit, table, "Video.NameUiBack", 1, x + m, y + 179 - 24 - 21);
         Put(kit, table, "Video.NameUiBack", 2, x + 135, y + 179 - 24 - 21);
