@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileLayer.h"
+#include "framework/shell/PageAddress.h"
 #include "platform/MessageBox.h"
 
 KV_DEFINE_RUNTIME_CLASS(uiChatView, GUI);
@@ -134,18 +135,8 @@ void uiChatView::OnBeforeNavigate(const char* url, int, const char*, const void*
             *cancel = 0;
         return;
     }
-    // The scheme up to the first colon (at most 31 bytes), the rest after
-    // it up to the first white space (at most 255).
-    const char* colon = std::strchr(url, ':');
-    std::string scheme(url, colon ? static_cast<std::size_t>(colon - url) : std::strlen(url));
-    if (scheme.size() > 31)
-        scheme.resize(31);
-    std::string rest;
-    if (colon)
-        for (const char* p = colon + 1; *p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && rest.size() < 255;
-             ++p)
-            rest += *p;
-    plat::MessageBoxA(nullptr, rest.c_str(), scheme.c_str(), plat::MB_OK);
+    const PageAddressParts parts = SplitPageAddress(url);
+    (void)plat::MessageBoxA(nullptr, parts.rest.c_str(), parts.scheme.c_str(), plat::MB_OK); // OK only
     if (cancel)
         *cancel = 1;
 }

@@ -1,6 +1,6 @@
 // Chat lines as the framework writes them (system tags, nicknames, face
-// codes made by GetFaceCode, escaped brackets) and GIF pictures from
-// giflib's encoder.
+// codes made by GetFaceCode, escaped brackets), GIF pictures from
+// giflib's encoder and navigated addresses.
 #include "fuzz/ChatSeeds.h"
 
 #include "framework/social/FaceArchive.h"
@@ -34,4 +34,49 @@ void WriteChatSeeds(const std::function<void(const char*, const std::string&, co
     p.frames = {f, f};
     seed("gif", "interlaced", bytes(giftest::WriteGif(p)));
     seed("gif", "solid", bytes(giftest::SolidGif(20, 20, 0x336699)));
+
+    // Navigated addresses at the edges of the check, the split and the
+    // "app:" links; double-byte text as GBK bytes.
+    const std::string zhong = "\xd6\xd0";
+    const std::string addresses[] = {
+        "",
+        "ad.html",
+        "about:blank",
+        "ABOUT:BLANK",
+        "about:config",
+        "http://example.com/page?x=1#y",
+        "HTTPS://EXAMPLE.COM:443/",
+        "https:",
+        "http//a",
+        " http://a",
+        "http://a/?u=javascript:x",
+        "mailto:a",
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "res://x.dll/y",
+        "app:42",
+        "APP: 7",
+        "app:x",
+        "app",
+        "app:\t99999999999999999999999",
+        std::string("http://a/") + '\0' + "file:///x",
+        std::string("app:4") + '\0' + "2",
+        "%68ttp://a/",
+        "http%3a//a",
+        "%00:%20x",
+        zhong + "\xce\xc4:\xd2\xb3\xc3\xe6",
+        "\x81:x",
+        "x:y\x81 z",
+        std::string(40, 'a') + ":r",
+        std::string(30, 'a') + zhong + ":r",
+        "x:" + std::string(300, 'b'),
+        "x:" + std::string(254, 'b') + zhong,
+        "x:a b",
+        "x: a",
+        "x:a\tb\r\n",
+        ":x",
+        ":",
+    };
+    i = 0;
+    for (const std::string& address : addresses) seed("page_address", "address" + std::to_string(i++), bytes(address));
 }

@@ -1,4 +1,4 @@
-// Seeds of the chat-line and GIF targets.
+// Seeds of the chat-line, GIF and page-address targets.
 #pragma once
 
 #include <functional>
