@@ -16,7 +16,7 @@
 
 #include "framework/net/GameServerConnection.h"
 #include "framework/net/NetLinkLibrary.h"
-#include "framework/net/PacketKeySettings.h"
+#include "framework/net/NetLinkSetUp.h"
 #include "framework/net/TestBytes.h"
 #include "platform/Window.h"
 #include "tools/peer/ScriptedPeer.h"
@@ -139,24 +139,8 @@ public:
 class NetFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_savedKeys = GetPacketKeySettings();
-        PacketKeySettings keys;
-        for (int i = 0; i < 32; ++i)
-            keys.key[i] = static_cast<uint8_t>(0xA0 + i);
-        for (int i = 0; i < 16; ++i)
-            keys.iv[i] = static_cast<uint8_t>(0x10 * i + 1);
-        SetPacketKeySettings(keys);
-        ASSERT_TRUE(lib.Load("Netlink.dll"));
-        lib.Startup();
-        ASSERT_TRUE(lib.AttachToMessageLoop());
-    }
-    void TearDown() override
-    {
-        lib.Unload();
-        SetPacketKeySettings(m_savedKeys);
-    }
+    void SetUp() override { ASSERT_TRUE(m_netLink.Start(lib)); }
+    void TearDown() override { m_netLink.Stop(lib); }
 
     // Runs the peer's steps on a thread of their own while the test's
     // thread pumps the client; answers whether the steps ended in time.
@@ -195,5 +179,5 @@ protected:
     TestPump pump;
 
 private:
-    PacketKeySettings m_savedKeys = {};
+    NetLinkSetUp m_netLink;
 };

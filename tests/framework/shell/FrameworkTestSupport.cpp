@@ -84,16 +84,7 @@ LayoutElement StandardLayout(bool withGameArea) { return layouttest::Document({S
 
 FrameworkFixture::FrameworkFixture()
 {
-    m_savedKeys = GetPacketKeySettings();
-    PacketKeySettings keys;
-    for (int i = 0; i < 32; ++i)
-        keys.key[i] = static_cast<uint8_t>(0xA0 + i);
-    for (int i = 0; i < 16; ++i)
-        keys.iv[i] = static_cast<uint8_t>(0x10 * i + 1);
-    SetPacketKeySettings(keys);
-    EXPECT_TRUE(lib.Load("Netlink.dll"));
-    lib.Startup();
-    EXPECT_TRUE(lib.AttachToMessageLoop());
+    EXPECT_TRUE(m_netLink.Start(lib));
     EXPECT_TRUE(store.Open());
     key = kvtools::NewLaunchKey();
     peer = std::make_unique<ScriptedPeer>();
@@ -123,8 +114,7 @@ FrameworkFixture::~FrameworkFixture()
     plat::SetCommandLine(m_savedCommandLine);
     SetGameHost(m_savedHost);
     peer.reset();
-    lib.Unload();
-    SetPacketKeySettings(m_savedKeys);
+    m_netLink.Stop(lib);
     plat::ClearShownMessageBoxes();
     RecordingChatWriter::Uninstall();
 }

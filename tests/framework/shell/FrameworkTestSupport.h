@@ -24,7 +24,7 @@
 #include "engine/gui/ControlTestSupport.h"
 #include "engine/gui/KernelTestSupport.h"
 #include "framework/net/NetLinkLibrary.h"
-#include "framework/net/PacketKeySettings.h"
+#include "framework/net/NetLinkSetUp.h"
 #include "framework/shell/ChatLineWriter.h"
 #include "framework/shell/Framework.h"
 #include "framework/shell/FrameworkPanel.h"
@@ -112,7 +112,7 @@ public:
 
 private:
     std::string m_savedCommandLine;
-    PacketKeySettings m_savedKeys{};
+    NetLinkSetUp m_netLink;
     GameHost* m_savedHost = nullptr;
 };
 
