@@ -643,6 +643,13 @@ bool FileExists(const char* path)
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool PathEntryExists(const char* path)
+{
+    std::string native = NativeOf(path);
+    struct stat st;
+    return !native.empty() && lstat(native.c_str(), &st) == 0;
+}
+
 namespace {
 
 BOOL MakeOrRemoveDirectory(const char* path, bool make)

@@ -143,6 +143,10 @@ DWORD GetFileAttributesA(const char* path); // INVALID_FILE_ATTRIBUTES when abse
 // True for an existing directory / an existing file that is not one.
 bool DirectoryExists(const char* path);
 bool FileExists(const char* path);
+// True when the name is taken by a directory entry of any kind: a file, a
+// directory or a symbolic link, even one that leads nowhere (which
+// FileExists, following links, does not see).
+bool PathEntryExists(const char* path);
 
 // The parent must exist; an existing entry is ERROR_ALREADY_EXISTS.
 BOOL CreateDirectoryA(const char* path, void* security);

@@ -538,14 +538,16 @@ int Scene::SaveImage(const char* path, int type)
     }
     char full[MAX_PATH_CHARS] = {};
     if (!path) {
-        // The first number not taken, so that no earlier shot is replaced.
+        // The first number whose name no directory entry takes (a file, a
+        // folder, a link even when it leads nowhere), so that no earlier
+        // shot is replaced and a planted link only moves the shot on.
         for (int n = 0;; ++n) {
             if (n > 99999) return 0;
             char name[32];
             std::snprintf(name, sizeof name, "Shot%03d.%s", n, ext);
             EngineContext::MakeResourcePath(full, name);
             if (!full[0]) return 0;
-            if (!plat::FileExists(full)) break;
+            if (!plat::PathEntryExists(full)) break;
         }
         path = full;
     }

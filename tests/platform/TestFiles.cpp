@@ -385,6 +385,31 @@ TEST(Files, directories_create_check_and_remove)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+TEST(Files, a_name_is_taken_by_any_entry_even_a_link_that_leads_nowhere)
+{
+    TempDir dir;
+    dir.Write("file.txt", "x");
+    ASSERT_TRUE(CreateDirectoryA(dir.WinOf("folder").c_str(), nullptr));
+    std::filesystem::create_symlink(dir.NativeOf("file.txt"), dir.NativeOf("link.txt"));
+    std::filesystem::create_symlink(dir.NativeOf("absent.txt"), dir.NativeOf("dangling.txt"));
+    const struct {
+        const char* name;
+        bool taken;
+        bool file;
+    } cases[] = {
+        {"file.txt", true, true},     {"FILE.TXT", true, true},     {"folder", true, false},
+        {"link.txt", true, true},     {"dangling.txt", true, false}, {"Dangling.TXT", true, false},
+        {"absent.txt", false, false}, {"folder\\none", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathEntryExists(dir.WinOf(c.name).c_str()), c.taken) << c.name;
+        EXPECT_EQ(FileExists(dir.WinOf(c.name).c_str()), c.file) << c.name;
+    }
+    EXPECT_FALSE(PathEntryExists(nullptr));
+    EXPECT_FALSE(PathEntryExists(""));
+    EXPECT_FALSE(std::filesystem::exists(dir.NativeOf("absent.txt")));
+}
+
 TEST(Files, delete_refuses_directories_missing_files_and_unshared_open_files)
 {
     TempDir dir;

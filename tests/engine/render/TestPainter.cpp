@@ -600,16 +600,33 @@ TEST_F(Screenshots, a_symbolic_link_in_place_of_a_shot_is_not_followed)
     coretest::WriteHostFile(elsewhere.Host("victim.txt"), "untouched");
     std::filesystem::create_symlink(elsewhere.Host("victim.txt"), m_dir.Host("own.png"));
     EXPECT_EQ(m_painter->Screenshot(m_dir.Win("own.png").c_str(), SHOT_PNG), 0);
-    // The next free number's name, planted as a link to a file not there yet.
-    std::filesystem::create_symlink(elsewhere.Host("made.txt"), m_dir.Host("Shot000.TGA"));
-    EXPECT_EQ(m_painter->Screenshot(nullptr, SHOT_TGA), 0);
-    EXPECT_EQ(coretest::ReadHostFile(elsewhere.Host("victim.txt")), "untouched");
-    EXPECT_FALSE(std::filesystem::exists(elsewhere.Host("made.txt")));
     for (int type : {SHOT_BMP, SHOT_JPG, SHOT_VGF}) {
         std::filesystem::create_symlink(elsewhere.Host("victim.txt"), m_dir.Host("link" + std::to_string(type)));
         EXPECT_EQ(m_painter->Screenshot(m_dir.Win("link" + std::to_string(type)).c_str(), type), 0) << type;
     }
     EXPECT_EQ(coretest::ReadHostFile(elsewhere.Host("victim.txt")), "untouched");
+}
+
+TEST_F(Screenshots, a_name_taken_by_a_link_or_a_folder_passes_the_shot_to_the_next_free_one)
+{
+    namespace fs = std::filesystem;
+    coretest::TempDir elsewhere;
+    coretest::WriteHostFile(elsewhere.Host("victim.txt"), "untouched");
+    // The next names, planted: a link to a file not there yet, a link to a
+    // file that is, and a folder.
+    fs::create_symlink(elsewhere.Host("made.txt"), m_dir.Host("Shot000.TGA"));
+    fs::create_symlink(elsewhere.Host("victim.txt"), m_dir.Host("shot001.tga"));
+    fs::create_directory(m_dir.Host("Shot002.TGA"));
+    ASSERT_EQ(m_painter->Screenshot(nullptr, SHOT_TGA), 1);
+    std::string data = Read("Shot003.TGA");
+    std::unique_ptr<Image32> img(LoadTgaImage(data.data(), unsigned(data.size())));
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->m_nWidth, kW);
+    EXPECT_FALSE(fs::exists(elsewhere.Host("made.txt")));
+    EXPECT_EQ(coretest::ReadHostFile(elsewhere.Host("victim.txt")), "untouched");
+    EXPECT_TRUE(fs::is_symlink(m_dir.Host("Shot000.TGA")));
+    EXPECT_TRUE(fs::is_symlink(m_dir.Host("shot001.tga")));
+    EXPECT_TRUE(fs::is_empty(m_dir.Host("Shot002.TGA")));
 }
 
 TEST_F(Screenshots, a_smaller_viewport_saves_only_the_viewport)
