@@ -34,11 +34,6 @@ std::unique_ptr<FrameworkMedia> MakeFrameworkVideo(Framework& framework)
     return std::make_unique<FrameworkVideo>(framework);
 }
 
-std::uint64_t FrameworkVideo::Key(std::uint32_t accountNumber, std::uint32_t areaId)
-{
-    return static_cast<std::uint64_t>(areaId) << 32 | accountNumber;
-}
-
 // [SECTION] The media client and the devices
 
 int FrameworkVideo::Login(const char* user, const char* password, int flag) { return MediaLogin(user, password, flag); }
@@ -76,13 +71,13 @@ void FrameworkVideo::CreateVideoPanel(std::uint32_t accountNumber, std::uint32_t
     Player* ownPlayer = nullptr;
     if (m_framework.GetOwnPlayer(&ownPlayer) && ownPlayer && ownPlayer->GetStatus() == Player::kStatusLookerOn)
         panel->EnableAudioButtons(0);
-    m_panels[Key(accountNumber, areaId)] = panel;
+    m_panels[UserId{accountNumber, areaId}] = panel;
     LayoutVideoPanels();
 }
 
 void FrameworkVideo::RemoveVideoPanel(std::uint32_t accountNumber, std::uint32_t areaId)
 {
-    auto it = m_panels.find(Key(accountNumber, areaId));
+    auto it = m_panels.find(UserId{accountNumber, areaId});
     if (it == m_panels.end())
         return;
     uiVideoPanel* panel = it->second;
@@ -95,7 +90,7 @@ void FrameworkVideo::RemoveVideoPanel(std::uint32_t accountNumber, std::uint32_t
 
 uiVideoPanel* FrameworkVideo::FindVideoPanel(std::uint32_t accountNumber, std::uint32_t areaId) const
 {
-    auto it = m_panels.find(Key(accountNumber, areaId));
+    auto it = m_panels.find(UserId{accountNumber, areaId});
     return it == m_panels.end() ? nullptr : it->second;
 }
 
@@ -130,10 +125,10 @@ void FrameworkVideo::LayoutVideoPanels()
     GameViewBase* game = GetGameArea();
     // By key, looked up again each time: the game's answer may change the
     // map.
-    std::vector<std::uint64_t> keys;
+    std::vector<UserId> keys;
     for (const auto& entry : m_panels)
         keys.push_back(entry.first);
-    for (std::uint64_t key : keys) {
+    for (const UserId& key : keys) {
         auto it = m_panels.find(key);
         if (it == m_panels.end())
             continue;

@@ -4,8 +4,8 @@
 // while it initialises and keeps it until it goes.
 //
 // The panels are children of the Framework (the control tree owns them);
-// the map only observes them, ordered by the user key (account number in
-// the low half, area id in the high half). User-interface thread only.
+// the map only observes them, ordered by user (area id, then account
+// number). User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "framework/media/MediaDevices.h"
 #include "framework/shell/MediaWindow.h"
+#include "framework/shell/UserId.h"
 
 class Framework;
 
@@ -50,13 +51,12 @@ public:
     const MediaDevices& GetDevices() const { return m_devices; }
 
 private:
-    static std::uint64_t Key(std::uint32_t accountNumber, std::uint32_t areaId);
     // The props menu of the Prop button for the user of the pair.
     void OpenPropsMenu(std::uint32_t accountNumber, std::uint32_t areaId);
     void TellGame(const uiVideoPanel* panel) const;
 
     Framework& m_framework;
-    std::map<std::uint64_t, uiVideoPanel*> m_panels; // observes: children of the Framework
+    std::map<UserId, uiVideoPanel*> m_panels; // observes: children of the Framework
     MediaDevices m_devices;
 };
 

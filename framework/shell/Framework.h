@@ -36,6 +36,7 @@
 #include "framework/shell/LaunchRecord.h"
 #include "framework/shell/SharedDataReader.h"
 #include "framework/shell/Timeout.h"
+#include "framework/shell/UserId.h"
 #include "framework/shell/UserPropsTable.h"
 #include "framework/shell/WordFilter.h"
 
@@ -184,7 +185,7 @@ public:
     const WordFilter& GetWordFilter() const { return m_wordFilter; }
     UserPropsTable& GetUserProps() { return m_userProps; }
     // The private-chat target, (0, 0) for none.
-    UserId GetChatTarget() const { return UserId{m_chatTarget[0], m_chatTarget[1]}; }
+    UserId GetChatTarget() const { return m_chatTarget; }
 
     // --- FrameworkServices --------------------------------------------------------
     int SendGameMessage(std::uint16_t id, const void* data, int size) override;
@@ -229,16 +230,9 @@ public:
     void HideVideoPanelButtons() override;
 
     // --- the room's users ------------------------------------------------------------
-    // The user id pair, account number first; the players are ordered by
-    // area id, then account number, both unsigned.
-    struct PlayerKey {
-        std::uint32_t accountNumber;
-        std::uint32_t areaId;
-    };
-    struct PlayerOrder {
-        bool operator()(const PlayerKey& a, const PlayerKey& b) const;
-    };
-    using PlayerMap = std::map<PlayerKey, std::unique_ptr<Player>, PlayerOrder>;
+    // The players by user, ordered by area id, then account number, both
+    // unsigned (UserId's order).
+    using PlayerMap = std::map<UserId, std::unique_ptr<Player>>;
 
     // The media server of framework message 15, each text cut to its field.
     struct MediaServer {
@@ -394,6 +388,6 @@ protected:
     UserPropsTable m_userProps;
     WordFilter m_wordFilter;
     std::unique_ptr<FrameworkMedia> m_pMedia; // the panels' map and the devices
-    std::uint32_t m_chatTarget[2] = {0, 0}; // account number, area id
+    UserId m_chatTarget;
     char m_szDesktopPath[kDesktopPathChars] = {};
 };

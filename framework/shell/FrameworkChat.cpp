@@ -3,7 +3,6 @@
 // private-chat target and its label, and the title bar's maximised state.
 #include "framework/shell/Framework.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -24,17 +23,6 @@ namespace {
 
 constexpr std::size_t kMaxEchoPrefix = 63;
 constexpr std::size_t kMaxReceivedPrefix = 127;
-
-// "<format with the names>" cut between characters to maxBytes.
-std::string Named(std::size_t maxBytes, const char* format, const char* first, const char* second = nullptr)
-{
-    char text[512];
-    if (second)
-        std::snprintf(text, sizeof text, format, first, second);
-    else
-        std::snprintf(text, sizeof text, format, first);
-    return CutToWholeCharacters(text, maxBytes);
-}
 
 void CopyText(char* field, std::size_t room, const std::string& text)
 {
@@ -60,7 +48,7 @@ int Framework::RefuseChatOrAskGame(int colour, const char* text)
 Player* Framework::GetChatTargetPlayer(const Player* own)
 {
     Player* target = nullptr;
-    if (!GetPlayer(m_chatTarget[0], m_chatTarget[1], &target) || !target || target == own)
+    if (!GetPlayer(m_chatTarget.accountNumber, m_chatTarget.areaId, &target) || !target || target == own)
         return nullptr;
     return target;
 }
@@ -81,7 +69,8 @@ int Framework::SendChat(int colour, const char* text)
         record.accountNumber = target->GetAccountId();
         // The sender sees his private line at once; the server sends it only
         // to the target.
-        (void)ShowChatMessage(colour, record.text, 0, Named(kMaxEchoPrefix, "你对%s说:", target->GetNickname()).c_str());
+        const std::string prefix = FormatCut(kMaxEchoPrefix, "你对%s说:", target->GetNickname());
+        (void)ShowChatMessage(colour, record.text, 0, prefix.c_str());
     } else {
         record.kind = 1; // public, with the own ids
         record.areaId = own->GetAreaId();
@@ -100,9 +89,9 @@ int Framework::SendFilteredChat(int colour, const char* text)
     FilteredChatMsg msg{};
     msg.colour = colour;
     const Player* target = GetChatTargetPlayer(own);
-    const std::string header = target ? Named(FilteredChatMsg::kMaxHeader, "%s对%s说", own->GetNickname(),
-                                              target->GetNickname())
-                                      : Named(FilteredChatMsg::kMaxHeader, "%s说", own->GetNickname());
+    const std::string header =
+        target ? FormatCut(FilteredChatMsg::kMaxHeader, "%s对%s说", own->GetNickname(), target->GetNickname())
+               : FormatCut(FilteredChatMsg::kMaxHeader, "%s说", own->GetNickname());
     CopyText(msg.header, sizeof msg.header, header);
     std::string filtered = text ? text : "";
     (void)m_wordFilter.Apply(filtered, "*", true); // the count is not needed
@@ -127,7 +116,7 @@ void Framework::OnChatMessage(const ChatRecord& record)
     if (!format)
         return;
     (void)ShowChatMessage(static_cast<int>(record.colour), record.text, 0,
-                          Named(kMaxReceivedPrefix, format, sender->GetNickname()).c_str());
+                          FormatCut(kMaxReceivedPrefix, format, sender->GetNickname()).c_str());
 }
 
 int Framework::SetChatTarget(std::uint32_t accountNumber, std::uint32_t areaId)
@@ -138,8 +127,7 @@ int Framework::SetChatTarget(std::uint32_t accountNumber, std::uint32_t areaId)
     auto* label = found && found->IsKindOf(&uiTextCtrl::kClass) ? static_cast<uiTextCtrl*>(found) : nullptr;
     if (!label)
         return 1; // no label, no target
-    m_chatTarget[0] = accountNumber;
-    m_chatTarget[1] = areaId;
+    m_chatTarget = UserId{accountNumber, areaId};
     Player* own = nullptr;
     (void)GetOwnPlayer(&own);
     Player* target = GetChatTargetPlayer(own);

@@ -50,13 +50,6 @@ Player* GetOwnPlayerGlobal()
     return own;
 }
 
-bool Framework::PlayerOrder::operator()(const PlayerKey& a, const PlayerKey& b) const
-{
-    if (a.areaId != b.areaId)
-        return a.areaId < b.areaId;
-    return a.accountNumber < b.accountNumber;
-}
-
 void Framework::PacketFromServer(uint16_t id, const void* data, uint16_t size)
 {
     if (IsFrameworkMessageId(id)) {
@@ -214,7 +207,7 @@ void Framework::OnUserRecord(const uint8_t* received)
 void Framework::AddOrUpdatePlayer(uint32_t accountNumber, uint32_t areaId, const uint8_t* record,
                                   const uint8_t* state)
 {
-    const PlayerKey key{accountNumber, areaId};
+    const UserId key{accountNumber, areaId};
     auto it = m_players.find(key);
     if (it == m_players.end()) {
         std::unique_ptr<Player> made(new (std::nothrow) Player);
@@ -243,7 +236,7 @@ void Framework::RemovePlayer(uint32_t areaId, uint32_t accountNumber, int value)
         return;
     GameViewBase* game = GetGameArea();
     if (own[0] != accountNumber || own[1] != areaId) {
-        const PlayerKey key{accountNumber, areaId};
+        const UserId key{accountNumber, areaId};
         auto it = m_players.find(key);
         if (it != m_players.end() && it->second->GetStatus() != Player::kStatusLookerOn)
             RemoveVideoPanel(accountNumber, areaId);
@@ -270,7 +263,7 @@ void Framework::RemovePlayer(uint32_t areaId, uint32_t accountNumber, int value)
 
 Player* Framework::FindPlayer(uint32_t accountNumber, uint32_t areaId) const
 {
-    auto it = m_players.find(PlayerKey{accountNumber, areaId});
+    auto it = m_players.find(UserId{accountNumber, areaId});
     return it == m_players.end() ? nullptr : it->second.get();
 }
 

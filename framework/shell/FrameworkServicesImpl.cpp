@@ -74,12 +74,9 @@ int Framework::OnControlNotify(int code, int wparam, int lparam, ControlKey key)
             if (m_lpFWPanel) {
                 const char* text = m_lpFWPanel->TakeChatEditText();
                 if (text && *text) {
-                    ConfigMatch match;
-                    match.flags = ConfigMatch::BY_KIND | ConfigMatch::BY_KEYWORD;
-                    match.kind = CK_EDIT_CTRL;
-                    match.id = 542;
-                    match.keyword = "KW_CHAT_PANEL_EDIT_CTRL";
-                    const ConfigNode* node = FindConfigNodeInGroup(match); // an edit node: EditCtrlConfig
+                    // An edit node: EditCtrlConfig.
+                    const ConfigNode* node =
+                        FindConfigNodeInGroup(MatchByKindAndKeyword(CK_EDIT_CTRL, 542, "KW_CHAT_PANEL_EDIT_CTRL"));
                     const int colour = node ? static_cast<const EditCtrlConfig*>(node)->chatColor : -1;
                     (void)SendChat(colour, text); // a refused line is simply not sent
                 }

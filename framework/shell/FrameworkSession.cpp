@@ -86,6 +86,3 @@ void Framework::OnPrintErrorInfo(const char* format, ...)
     va_end(args);
     PrintSystemLine(kErrorInfoYellow, "OnPrintErrorInfo(): %s", text);
 }
-
-// FIXME: the face-frame reply is not handled yet; its packets are dropped
-// after the connection's trace.

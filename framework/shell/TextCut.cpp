@@ -1,6 +1,9 @@
 // Cuts between GBK characters.
 #include "framework/shell/TextCut.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "platform/Text.h"
 
 std::size_t WholeCharacterLength(const char* text, std::size_t maxBytes)
@@ -22,4 +25,14 @@ std::size_t WholeCharacterLength(const char* text, std::size_t maxBytes)
 std::string CutToWholeCharacters(const char* text, std::size_t maxBytes)
 {
     return text ? std::string(text, WholeCharacterLength(text, maxBytes)) : std::string();
+}
+
+std::string FormatCut(std::size_t maxBytes, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return CutToWholeCharacters(text, maxBytes);
 }

@@ -10,3 +10,5 @@
 std::size_t WholeCharacterLength(const char* text, std::size_t maxBytes);
 // That prefix.
 std::string CutToWholeCharacters(const char* text, std::size_t maxBytes);
+// The printf-formatted text (at most 511 bytes) cut the same way.
+std::string FormatCut(std::size_t maxBytes, const char* format, ...) __attribute__((format(printf, 2, 3)));

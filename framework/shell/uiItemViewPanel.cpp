@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -98,45 +99,45 @@ void ItemViewLibrary::OnChanged(const PropsData*) { m_pView->Refresh(); }
 uiItemViewPanel::uiItemViewPanel() : m_library(this) {}
 uiItemViewPanel::~uiItemViewPanel() = default;
 
-int uiItemViewPanel::GetItemCount() const
+std::vector<uiItemCasePanel*> uiItemViewPanel::GetCases() const
 {
+    std::vector<uiItemCasePanel*> cases;
     const ConfigNode* node = GetConfig();
     if (!node)
-        return 0;
+        return cases;
     std::set<int> ids;
     for (const auto& child : node->children)
         if (child->kind == CK_CFG_ITEM_CASE && GetRegistered(CK_CFG_ITEM_CASE, child->id))
             ids.insert(child->id);
-    return static_cast<int>(ids.size());
+    cases.reserve(ids.size());
+    for (int id : ids)
+        cases.push_back(dynamic_cast<uiItemCasePanel*>(GetRegistered(CK_CFG_ITEM_CASE, id)));
+    return cases;
 }
+
+int uiItemViewPanel::GetItemCount() const { return static_cast<int>(GetCases().size()); }
 
 uiItemCasePanel* uiItemViewPanel::GetItemAt(int index) const
 {
-    const ConfigNode* node = GetConfig();
-    if (!node || index < 0)
-        return nullptr;
-    std::set<int> ids;
-    for (const auto& child : node->children)
-        if (child->kind == CK_CFG_ITEM_CASE && GetRegistered(CK_CFG_ITEM_CASE, child->id))
-            ids.insert(child->id);
-    if (index >= static_cast<int>(ids.size()))
-        return nullptr;
-    return dynamic_cast<uiItemCasePanel*>(GetRegistered(CK_CFG_ITEM_CASE, *std::next(ids.begin(), index)));
+    const std::vector<uiItemCasePanel*> cases = GetCases();
+    return index >= 0 && index < static_cast<int>(cases.size()) ? cases[static_cast<std::size_t>(index)] : nullptr;
 }
 
 void uiItemViewPanel::FillCases(int first)
 {
-    const int cases = GetItemCount();
+    // The cases once, not again for each one filled.
+    const std::vector<uiItemCasePanel*> cases = GetCases();
+    const int room = static_cast<int>(cases.size());
     const std::vector<int>& owned = m_library.GetOwnedProps();
     const int count = static_cast<int>(owned.size());
-    first = count > cases ? std::clamp(first, 0, count - cases) : 0;
+    first = count > room ? std::clamp(first, 0, count - room) : 0;
     m_nFirst = static_cast<unsigned>(first);
     int filled = 0;
-    for (int i = first; i < count && filled < cases; ++i, ++filled)
-        if (uiItemCasePanel* item = GetItemAt(filled))
+    for (int i = first; i < count && filled < room; ++i, ++filled)
+        if (uiItemCasePanel* item = cases[static_cast<std::size_t>(filled)])
             (void)item->SetItem(owned[static_cast<std::size_t>(i)], m_library.GetPropCount(owned[static_cast<std::size_t>(i)]));
-    for (int i = filled; i < cases; ++i)
-        if (uiItemCasePanel* item = GetItemAt(i))
+    for (int i = filled; i < room; ++i)
+        if (uiItemCasePanel* item = cases[static_cast<std::size_t>(i)])
             item->ClearItem();
     (void)Invalidate(nullptr, 1);
 }

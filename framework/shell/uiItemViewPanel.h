@@ -9,6 +9,8 @@
 // Both keep GUI's class record. User-interface thread only.
 #pragma once
 
+#include <vector>
+
 #include "framework/shell/PropsLibrary.h"
 #include "framework/shell/uiPanel.h"
 
@@ -80,6 +82,10 @@ public:
     unsigned GetFirstShown() const { return m_nFirst; }
 
 private:
+    // The registered item cases in ascending order of their ids (an entry
+    // is null for a case of another class).
+    std::vector<uiItemCasePanel*> GetCases() const;
+
     ItemViewLibrary m_library;
     unsigned m_nFirst = 0;
 };
