@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "framework/shell/TextCut.h"
+
 static_assert(FixedLength<SystemNoticeHead>() == SystemNoticeHead::kLength);
 static_assert(FixedLength<RoomInfoMsg>() == 14);
 static_assert(FixedLength<ColumnsMsg>() == 321);
@@ -26,7 +28,7 @@ bool DecodeSystemNotice(const void* data, int size, int32_t& colour, std::string
     text.assign(head.title);
     text.append(body, strnlen(body, static_cast<size_t>(size - SystemNoticeHead::kLength)));
     if (text.size() > kSystemNoticeMaxText)
-        text.resize(kSystemNoticeMaxText);
+        text.resize(WholeCharacterLength(text.c_str(), kSystemNoticeMaxText)); // never inside a character
     colour = head.colour;
     return true;
 }

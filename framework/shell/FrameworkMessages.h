@@ -194,5 +194,5 @@ template <typename IO> constexpr void Fields(IO& io, MediaServerMsg& m)
 // Message 1: false (out untouched) when data is null or shorter than the
 // head; else the colour and the title joined with the text, each read
 // within its room (the title within its field, the text up to the
-// message's end), cut to kSystemNoticeMaxText bytes.
+// message's end), cut between characters to kSystemNoticeMaxText bytes.
 [[nodiscard]] bool DecodeSystemNotice(const void* data, int size, int32_t& colour, std::string& text);

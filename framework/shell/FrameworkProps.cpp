@@ -44,9 +44,8 @@ void Framework::OnPacketPopupMsgBox(const void* payload, int length)
     ps.InitRead(payload, static_cast<size_t>(length));
     PopupMessage popup;
     ReadPopupMessage(ps, popup); // a record that does not decode drops the packet
-    std::string line = std::string(popup.text1) + popup.text2;
-    if (line.size() > kPopupLineBytes)
-        line.resize(kPopupLineBytes);
+    // Cut between characters.
+    const std::string line = CutToWholeCharacters((std::string(popup.text1) + popup.text2).c_str(), kPopupLineBytes);
     (void)ShowSystemMessage(static_cast<int>(kSystemLineRed), line.c_str()); // the game may hide it
 }
 

@@ -7,8 +7,6 @@
 // The video panels' operations are in FrameworkMedia.cpp.
 #include "framework/shell/Framework.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "engine/gui/GuiEvents.h"
@@ -21,6 +19,7 @@
 #include "framework/shell/Player.h"
 #include "framework/shell/uiEmoteDlg.h"
 #include "framework/shell/ShellEvents.h"
+#include "framework/shell/TextCut.h"
 #include "platform/Window.h"
 
 namespace {
@@ -299,10 +298,10 @@ int Framework::ShowQuickPhrase(std::uint32_t accountNumber, std::uint32_t areaId
     Player* player = nullptr;
     if (!GetPlayer(accountNumber, areaId, &player) || !player)
         return 0;
-    const std::string text(phrase.say, strnlen(phrase.say, 127)); // at most 127 bytes
-    char prefix[32];
-    std::snprintf(prefix, sizeof prefix, "%s说:", player->GetNickname());
-    return ShowChatMessage(static_cast<int>(0xFF015778u), text.c_str(), 0, prefix);
+    // At most 127 and 31 bytes, cut between characters.
+    const std::string text = CutToWholeCharacters(phrase.say, 127);
+    const std::string prefix = FormatCut(31, "%s说:", player->GetNickname());
+    return ShowChatMessage(static_cast<int>(0xFF015778u), text.c_str(), 0, prefix.c_str());
 }
 
 void Framework::ChooseQuickPhraseTable()

@@ -104,6 +104,14 @@ TEST(FrameworkMessageRecords, a_system_notice_joins_title_and_text_within_the_me
     ASSERT_TRUE(DecodeSystemNotice(longNotice.data(), static_cast<int>(longNotice.size()), colour, text));
     EXPECT_EQ(text.size(), 1023u);
     EXPECT_EQ(text, "t" + std::string(1022, 'y'));
+
+    // A cut that would fall inside a double-byte character leaves it out.
+    std::string wide;
+    for (int i = 0; i < 600; ++i)
+        wide += "中";
+    const WireBytes wideNotice = fwmsg::SystemNotice(1, "", wide);
+    ASSERT_TRUE(DecodeSystemNotice(wideNotice.data(), static_cast<int>(wideNotice.size()), colour, text));
+    EXPECT_EQ(text, wide.substr(0, 1022));
 }
 
 TEST(FrameworkMessageRecords, a_system_notice_shorter_than_its_head_is_refused)

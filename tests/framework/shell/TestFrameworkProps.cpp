@@ -39,6 +39,14 @@ using Bytes = ScriptedPeer::Bytes;
 
 namespace {
 
+std::string Repeated(const char* text, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += text;
+    return out;
+}
+
 // A game area that also writes down the prop-use notices and the chosen
 // quick phrases it gets.
 class PropsGameView : public seamtest::RecordingGameView {
@@ -179,6 +187,9 @@ TEST_F(FrameworkProps, a_popup_shows_its_two_texts_as_a_red_line_within_259_byte
         {"short", "【公告】", "明天维护", "【公告】明天维护"},
         {"long", std::string(100, 'a'), std::string(250, 'b'), std::string(100, 'a') + std::string(159, 'b')},
         {"empty first", "", "only", "only"},
+        // 175 double-byte characters: the cut at 259 bytes falls inside the
+        // 130th, which goes whole.
+        {"between characters", Repeated("中", 50), Repeated("中", 125), Repeated("中", 129)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,6 +337,21 @@ TEST_F(FrameworkProps, a_quick_phrase_of_a_user_in_the_room_is_written_after_his
     Game()->filterAnswer = 1;
     EXPECT_EQ(framework->ShowQuickPhrase(1001, 7, 3, 0), 0);
     EXPECT_EQ(PrefixedLines().size(), 2u);
+}
+
+TEST_F(FrameworkProps, a_quick_phrase_cut_to_its_bytes_keeps_whole_characters)
+{
+    // 100 double-byte characters of text and a 16-character nickname: the
+    // cuts at 127 and 31 bytes fall inside a character, which goes whole.
+    const std::string say = Repeated("中", 100), nickname = Repeated("名", 16);
+    WritePhrases(popuptest::PhraseFile({{"mandarin", {{"woman", {{say.c_str(), "", ""}}}}}}));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Enter(1001, 7, nickname.c_str(), '1'));
+    EXPECT_EQ(framework->ShowQuickPhrase(1001, 7, 3, 0), 1);
+    ASSERT_EQ(fwtest::RecordingChatWriter::Lines().size(), 1u);
+    const fwtest::RecordingChatWriter::Line& line = fwtest::RecordingChatWriter::Lines().back();
+    EXPECT_EQ(line.prefix, nickname.substr(0, 30)) << "15 characters: the 16th does not fit whole";
+    EXPECT_EQ(line.text, say.substr(0, 126)) << "63 characters";
 }
 
 namespace {
