@@ -9,16 +9,6 @@ namespace {
 
 constexpr size_t kMaxPart = 31;
 
-// atol with the platform's 32-bit long: values out of range saturate the way
-// its strtol does, never wrap.
-int ReadLong(const char* part)
-{
-    long long v = std::strtoll(part, nullptr, 10);
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(v);
-}
-
 // Reads up to count parts from text into out; the first part is taken as it
 // stands, later ones after the comma with their leading blanks skipped.
 void ParseParts(const char* text, int* out, int count)
@@ -38,11 +28,20 @@ void ParseParts(const char* text, int* out, int count)
         char part[kMaxPart + 1];
         std::memcpy(part, p, len);
         part[len] = '\0';
-        out[i] = ReadLong(part);
+        out[i] = ReadInt32(part);
     }
 }
 
 } // namespace
+
+int ReadInt32(const char* text)
+{
+    if (!text) return 0;
+    const long long v = std::strtoll(text, nullptr, 10);
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(v);
+}
 
 IntPair ParseIntPair(const char* text)
 {

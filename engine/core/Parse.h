@@ -1,5 +1,6 @@
-// Small text parsers shared by the layout keys and the animation scripts:
-// a point or size ("x, y") and a rectangle ("a, b, c, d").
+// Small text parsers shared by the layout keys, the XML documents and the
+// animation scripts: a number, a point or size ("x, y") and a rectangle
+// ("a, b, c, d").
 #pragma once
 
 struct IntPair {
@@ -16,6 +17,11 @@ struct IntQuad {
     int c = 0;
     int d = 0;
 };
+
+// The text read like atol with the platform's 32-bit long (leading blanks,
+// a sign, digits; anything else ends it): a value out of range saturates,
+// never wraps. A null text gives 0.
+int ReadInt32(const char* text);
 
 // The text before the first comma is x; after the comma blanks are skipped
 // and the rest is y. Each part is read like atol (leading blanks, sign,

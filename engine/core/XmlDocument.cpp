@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/FileUtil.h"
+#include "engine/core/Parse.h"
 #include "engine/core/XmlDepth.h"
 
 namespace {
@@ -25,15 +26,6 @@ using Node = rapidxml::xml_node<char>;
 size_t NameLength(const char* name)
 {
     return name ? std::strlen(name) : 0;
-}
-
-// atol with the platform's 32-bit long: out-of-range values saturate.
-int ToInt32(const char* text)
-{
-    long long v = std::strtoll(text, nullptr, 10);
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(v);
 }
 
 class XmlDocument final : public IXmlDocument {
@@ -142,7 +134,7 @@ public:
     int GetIntAttribute(int node, const char* name, int def, int caseSensitive) override
     {
         auto* a = FindAttribute(node, name, caseSensitive);
-        return a ? ToInt32(a->value()) : def;
+        return a ? ReadInt32(a->value()) : def;
     }
 
     int CountChildren(int parent, const char* name, int caseSensitive) override

@@ -1,13 +1,13 @@
 // The two XML formats of the engine's resources: resource lists, read into
 // the manager's maps, and animation scripts, read into Animation objects.
 // Element and attribute names are matched without regard to case.
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "engine/core/Parse.h"
 #include "engine/resource/Animation.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/Services.h"
@@ -25,12 +25,6 @@ const char kInvalidEntry[] = "加载资源信息时遇到无效文件名或无�
 constexpr int kMaxPath = 260;
 
 bool IsEmpty(const char* text) { return !text || !text[0]; }
-
-// atol of an attribute, held to the int range.
-int ToInt(const char* text) {
-    const long value = std::strtol(text, nullptr, 10);
-    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
 
 // Releases a document on every way out.
 struct XmlReleaser {
@@ -204,10 +198,10 @@ IAnimation* ResourceManager::ParseAnimationScript(const char* resName, const voi
         const char* delay = xml.GetAttribute(node, "delaytime", nullptr, kAnyCase);
         if (!delay)
             delay = xml.GetAttribute(node, "waittime", nullptr, kAnyCase);
-        frame->SetDelay(delay ? ToInt(delay) : 0);
+        frame->SetDelay(delay ? ReadInt32(delay) : 0);
 
         const char* method = xml.GetAttribute(node, "method", nullptr, kAnyCase);
-        frame->SetMethod(method ? ToInt(method) : 0);
+        frame->SetMethod(method ? ReadInt32(method) : 0);
 
         const IntPair offset = ParseIntPair(xml.GetAttribute(node, "offset", nullptr, kAnyCase));
         frame->SetOffsetX(offset.x);
@@ -220,7 +214,7 @@ IAnimation* ResourceManager::ParseAnimationScript(const char* resName, const voi
             frame->SetTextureName(qualified);
 
         const char* alpha = xml.GetAttribute(node, "alpha", nullptr, kAnyCase);
-        const int alphaValue = alpha ? ToInt(alpha) : 0;
+        const int alphaValue = alpha ? ReadInt32(alpha) : 0;
         frame->SetAlpha(static_cast<std::uint8_t>(alphaValue < 0 ? 0 : alphaValue > 255 ? 255 : alphaValue));
 
         const IntQuad rectangle = ParseIntQuad(AttributeOr(xml, node, "rectangle", "texrange"));

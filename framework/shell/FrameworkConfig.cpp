@@ -32,16 +32,6 @@ int g_groupId = 0;
 
 // [SECTION] Attribute readers
 
-// atoi with a 32-bit int: out-of-range values saturate instead of being
-// undefined.
-int ToInt32(const char* text)
-{
-    const long long v = std::strtoll(text, nullptr, 10);
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(v);
-}
-
 // sscanf "%x" or "%d" into a 32-bit value: what does not fit keeps its low
 // 32 bits, as the colour's four bytes.
 int ToColor(const char* text, bool hex)
@@ -112,7 +102,7 @@ int ReadStringAttribute(const TiXmlElement* element, const char* name, std::stri
 int ReadIntAttribute(const TiXmlElement* element, const char* name, int* out, int def)
 {
     const char* text = Attribute(element, name);
-    *out = text ? ToInt32(text) : def;
+    *out = text ? ReadInt32(text) : def;
     return text ? 1 : 0;
 }
 

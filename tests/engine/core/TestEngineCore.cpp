@@ -3,6 +3,7 @@
 // and the integer parsers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -262,6 +263,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseIntPairTable,
                                            PairCase{nullptr, 0, 0}, PairCase{"x,y", 0, 0},
                                            PairCase{"1,2,3", 1, 2}, PairCase{"99999999999,1", INT32_MAX, 1},
                                            PairCase{"00000000000000000000000000000000001,2", 0, 2}));
+
+TEST(ReadInt32, reads_like_a_32_bit_atol_and_saturates_out_of_range)
+{
+    struct Case {
+        const char* text;
+        int value;
+    };
+    for (const Case c : {Case{"42", 42}, Case{"  -17x", -17}, Case{"+8", 8}, Case{"abc", 0}, Case{"", 0},
+                         Case{nullptr, 0}, Case{"2147483647", INT32_MAX}, Case{"2147483648", INT32_MAX},
+                         Case{"-2147483648", INT32_MIN}, Case{"-99999999999999999999", INT32_MIN}})
+        EXPECT_EQ(ReadInt32(c.text), c.value) << (c.text ? c.text : "null");
+}
 
 TEST(ParseIntQuad, reads_four_numbers_and_zero_for_missing_parts)
 {
