@@ -39,5 +39,8 @@ bool DecodeColumns(const void* data, int size, ColumnsMsg& out)
         return false;
     if (out.count > ColumnsMsg::kMaxColumns)
         out.count = ColumnsMsg::kMaxColumns;
+    for (int32_t& width : out.widths)
+        if (width > ColumnsMsg::kMaxWidth)
+            width = ColumnsMsg::kMaxWidth;
     return true;
 }

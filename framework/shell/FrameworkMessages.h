@@ -74,9 +74,11 @@ struct ColumnsMsg // 3
 {
     static constexpr uint16_t kId = FM_COLUMNS;
     static constexpr int kMaxColumns = 64;
+    // The widest column kept: the widest a window's coordinates reach.
+    static constexpr int32_t kMaxWidth = 32767;
     uint8_t count; // up to 255 on the wire: clamp to kMaxColumns
     uint8_t ids[kMaxColumns];
-    int32_t widths[kMaxColumns];
+    int32_t widths[kMaxColumns]; // up to 2^31 - 1 on the wire: clamp to kMaxWidth
 };
 
 struct UserRecordMsg // 4: Player's user record as it came
@@ -188,7 +190,9 @@ template <typename IO> constexpr void Fields(IO& io, MediaServerMsg& m)
 }
 
 // Message 3: false unless data holds exactly the record; the count then
-// stays within the arrays (a byte on the wire, up to 255).
+// stays within the arrays (a byte on the wire, up to 255) and each width
+// within kMaxWidth, so that the grid's columns side by side stay far from
+// the int range its geometry is kept in.
 [[nodiscard]] bool DecodeColumns(const void* data, int size, ColumnsMsg& out);
 
 // Message 1: false (out untouched) when data is null or shorter than the

@@ -3,6 +3,7 @@
 // back field by field, only at its exact length, texts within their fields.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,6 +80,25 @@ TEST(FrameworkMessageRecords, the_columns_count_stays_within_the_arrays)
     ColumnsMsg out;
     const std::vector<uint8_t> shorter(320, 0);
     EXPECT_FALSE(DecodeColumns(shorter.data(), 320, out));
+}
+
+TEST(FrameworkMessageRecords, a_column_wider_than_a_window_reaches_is_held_to_32767_pixels)
+{
+    struct Case {
+        int32_t sent;
+        int32_t read;
+    };
+    for (const Case c : {Case{80, 80}, Case{32767, 32767}, Case{32768, 32767}, Case{INT32_MAX, 32767}, Case{0, 0},
+                         Case{-5, -5}}) {
+        fwmsg::Columns columns{};
+        columns.count = 64;
+        for (int32_t& width : columns.widths)
+            width = c.sent;
+        ColumnsMsg out;
+        ASSERT_TRUE(DecodeColumns(fwmsg::Encode(columns).data(), 321, out)) << c.sent;
+        EXPECT_EQ(out.widths[0], c.read) << c.sent;
+        EXPECT_EQ(out.widths[63], c.read) << c.sent;
+    }
 }
 
 TEST(FrameworkMessageRecords, a_system_notice_joins_title_and_text_within_the_message)

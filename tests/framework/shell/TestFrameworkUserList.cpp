@@ -14,6 +14,7 @@
 #include "UserListTestSupport.h"
 #include "framework/net/Commands.h"
 #include "framework/shell/FrameworkPanel.h"
+#include "framework/shell/uiListCtrl.h"
 #include "framework/shell/uiUserList.h"
 #include "tools/peer/FrameworkMessages.h"
 
@@ -126,6 +127,20 @@ TEST_F(FrameworkUserList, a_layout_of_200_columns_from_the_wire_is_held_to_its_6
     EXPECT_EQ(List()->GetPositionCount(), 64);
     EXPECT_EQ(List()->GetGrid()->GetColumnWidth(36), 40 + 36);
     EXPECT_EQ(Row(1001, 7)[2], "Alice");
+}
+
+TEST_F(FrameworkUserList, columns_as_wide_as_the_wire_allows_are_held_to_what_a_window_reaches)
+{
+    // Side by side, three columns of 2^31 - 1 pixels would pass the int
+    // range of the grid's geometry.
+    Columns({2, 36, 22}, {INT32_MAX, INT32_MAX, INT32_MAX}, 3);
+    Enter(7, 1001, "Alice", 1, fwmsg::kWaiting);
+    ASSERT_TRUE(Until([&] { return Row(1001, 7).size() == 3u; }));
+    uiListCtrl* grid = List()->GetGrid();
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(grid->GetColumnWidth(column), 32767) << column;
+    EXPECT_EQ(grid->GetColumnHeader(2)->GetX(), 2 * 32767);
+    EXPECT_EQ(grid->GetContentSize().cx, 3 * 32767 - grid->GetWidth());
 }
 
 TEST_F(FrameworkUserList, a_user_who_leaves_loses_his_row_and_the_own_user_s_leave_clears_them_all)
