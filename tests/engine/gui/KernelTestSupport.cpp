@@ -1,6 +1,7 @@
 #include "engine/gui/KernelTestSupport.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/render/HandlePool.h"
 #include "engine/render/Painter.h"
@@ -210,6 +211,33 @@ void KernelFixture::Release(int x, int y, plat::input::Button b)
 plat::LRESULT KernelFixture::Send(plat::UINT msg, plat::WPARAM wparam, plat::LPARAM lparam)
 {
     return plat::SendMessageA(hwnd, msg, wparam, lparam);
+}
+
+FrameSteps::FrameSteps(std::vector<FrameStep> steps, std::vector<std::string>* failures, int linger, int patience,
+                       int firstFrame)
+    : m_steps(std::move(steps)), m_failures(failures), m_linger(linger), m_patience(patience), m_firstFrame(firstFrame)
+{
+}
+
+void FrameSteps::OnFrame()
+{
+    if (++m_frames < m_firstFrame) return;
+    if (m_step < m_steps.size()) {
+        if (!m_acted) {
+            m_steps[m_step].act();
+            m_acted = true;
+            m_waited = 0;
+        } else if (m_steps[m_step].done()) {
+            ++m_step;
+            m_acted = false;
+            m_waited = 0;
+        } else if (++m_waited > m_patience) {
+            m_failures->push_back("step " + std::to_string(m_step) + " did not arrive");
+            plat::PostQuitMessage(0);
+        }
+        return;
+    }
+    if (++m_waited > m_linger) plat::PostQuitMessage(0);
 }
 
 } // namespace kerneltest

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -99,6 +100,36 @@ public:
 
 private:
     Journal* m_journal;
+};
+
+// Steps through a real window's frame loop, for the tests that drive a
+// real display: once the window has drawn firstFrame frames, each frame
+// either acts the next step or checks that what it did has arrived. A step
+// still not arrived after patience frames adds "step N did not arrive" to
+// failures and ends the loop (WM_QUIT); after the last step the loop ends
+// once linger more frames have passed (for the last drawing to show).
+struct FrameStep {
+    std::function<void()> act;
+    std::function<bool()> done;
+};
+class FrameSteps {
+public:
+    FrameSteps(std::vector<FrameStep> steps, std::vector<std::string>* failures, int linger, int patience = 90,
+               int firstFrame = 10);
+    // One frame of the loop (call it from a control's update).
+    void OnFrame();
+    // The steps that arrived, and how many there are.
+    std::size_t Arrived() const { return m_step; }
+    std::size_t Count() const { return m_steps.size(); }
+
+private:
+    std::vector<FrameStep> m_steps;
+    std::vector<std::string>* m_failures;
+    int m_linger, m_patience, m_firstFrame;
+    std::size_t m_step = 0;
+    bool m_acted = false;
+    int m_frames = 0;
+    int m_waited = 0;
 };
 
 // A headless kernel window of 200 x 150 on the test clock, shown, with the

@@ -74,11 +74,8 @@ TEST(ControlsRealWindow, typed_chinese_and_ascii_show_in_an_edit_and_a_real_clic
     auto run = [&](const std::string& args) {
         if (server->XDoTool(args) != 0) failures.push_back("xdotool " + args);
     };
-    struct Step {
-        std::function<void()> act;
-        std::function<bool()> done;
-    };
-    const std::vector<Step> steps = {
+    // A few frames after the last, so that the last text is drawn and shown.
+    kerneltest::FrameSteps steps({
         {[&] { run("mousemove " + at(30, 30) + " click 1"); },
          [&] { return kernel->GetRoleHolder(ROLE_KEYBOARD) == edit; }},
         {[&] { run("key o key k"); }, [&] { return std::string(edit->GetText()) == "ok"; }},
@@ -93,34 +90,14 @@ TEST(ControlsRealWindow, typed_chinese_and_ascii_show_in_an_edit_and_a_real_clic
          },
          [&] { return std::string(edit->GetText()) == "ok中文"; }},
         {[&] { run("mousemove " + at(40, 80) + " click 1"); }, [&] { return receiver.clicks > 0; }},
-    };
-    size_t step = 0;
-    bool acted = false;
-    int frames = 0, waited = 0;
+    }, &failures, 5);
     pacer->onUpdate = [&](float) {
         journal.Clear();
-        ++frames;
-        if (frames < 10) return;
-        if (step < steps.size()) {
-            if (!acted) {
-                steps[step].act();
-                acted = true;
-                waited = 0;
-            } else if (steps[step].done()) {
-                ++step;
-                acted = false;
-            } else if (++waited > 90) {
-                failures.push_back("step " + std::to_string(step) + " did not arrive");
-                plat::PostQuitMessage(0);
-            }
-            return;
-        }
-        // A few frames more, so that the last text is drawn and shown.
-        if (++waited > 5) plat::PostQuitMessage(0);
+        steps.OnFrame();
     };
     ASSERT_EQ(kernel->Run(0, 0xFF000000u, 30, 1), 1);
     EXPECT_TRUE(failures.empty()) << failures.front();
-    EXPECT_EQ(step, steps.size());
+    EXPECT_EQ(steps.Arrived(), steps.Count());
     EXPECT_STREQ(edit->GetText(), "ok中文");
     EXPECT_EQ(receiver.clicks, 1);
 
@@ -182,10 +159,6 @@ TEST(ControlsRealWindow, dragging_the_title_bar_moves_the_window_on_the_screen)
         plat::ClientToScreen(hwnd, &p);
         return p;
     };
-    struct Step {
-        std::function<void()> act;
-        std::function<bool()> done;
-    };
     // Pressed at (100, 10) of the window where the server shows it, moved
     // 40 right and 30 down, then 25 and 15 more, released. (The display
     // tells of a move only when it changes the pointer's place in the
@@ -194,7 +167,9 @@ TEST(ControlsRealWindow, dragging_the_title_bar_moves_the_window_on_the_screen)
     auto screen = [&](int dx, int dy) {
         return std::to_string(shownAt.x + 100 + dx) + " " + std::to_string(shownAt.y + 10 + dy);
     };
-    const std::vector<Step> steps = {
+    // A few frames after the last, so that the server has moved and drawn
+    // the window.
+    kerneltest::FrameSteps steps({
         {[&] {
              start = client();
              shownAt = backend->Display().ClientOrigin(backend->WindowId(hwnd));
@@ -206,34 +181,15 @@ TEST(ControlsRealWindow, dragging_the_title_bar_moves_the_window_on_the_screen)
         {[&] { run("mousemove " + screen(65, 45)); },
          [&] { return client().x == start.x + 65 && client().y == start.y + 45; }},
         {[&] { run("mouseup 1"); }, [&] { return plat::GetCaptionDragWindow() == nullptr; }},
-    };
-    size_t step = 0;
-    bool acted = false;
-    int frames = 0, waited = 0;
+    }, &failures, 10);
     pacer->onUpdate = [&](float) {
         journal.Clear();
-        if (++frames < 10) return;
-        if (step < steps.size()) {
-            if (!acted) {
-                steps[step].act();
-                acted = true;
-                waited = 0;
-            } else if (steps[step].done()) {
-                ++step;
-                acted = false;
-            } else if (++waited > 90) {
-                failures.push_back("step " + std::to_string(step) + " did not arrive");
-                plat::PostQuitMessage(0);
-            }
-            return;
-        }
-        // A few frames, so that the server has moved and drawn the window.
-        if (++waited > 10) plat::PostQuitMessage(0);
+        steps.OnFrame();
     };
     ASSERT_EQ(kernel->Run(0, 0xFF000000u, 30, 1), 1);
     for (const std::string& f : failures) ADD_FAILURE() << f;
     EXPECT_TRUE(failures.empty());
-    EXPECT_EQ(step, steps.size());
+    EXPECT_EQ(steps.Arrived(), steps.Count());
     EXPECT_EQ(client().x, start.x + 65);
     EXPECT_EQ(client().y, start.y + 45);
     const plat::POINT end = backend->Display().ClientOrigin(backend->WindowId(hwnd));
