@@ -63,6 +63,13 @@ bool SdlDisplay::Open()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+    // The program draws every pixel itself: the window's surface goes to the
+    // X server as it is. Backed by an OpenGL texture, as SDL would have it,
+    // it needs Mesa's software rasteriser where there is no graphics card:
+    // two threads per core that outlive the window, LLVM compiling shaders at
+    // the first present, and thread-local blocks on the heap that the
+    // sanitized build's leak check can misread at exit.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL asks the session bus for the input method. Without a session (a
     // bare X server) libdbus would launch a bus daemon of its own, and it
     // leaks the failed attempt: say there is none.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "platform/glyph/TextDraw.h"
@@ -107,6 +109,25 @@ TEST_F(SdlDisplayTest, presenting_a_rectangle_changes_only_that_rectangle)
     // A rectangle beyond the window is cut, not refused.
     EXPECT_TRUE(display_.Present(id, px.data(), w, h, w * 4, RECT{-10, -10, 500, 500}));
     EXPECT_FALSE(display_.Present(id + 1000, px.data(), w, h, w * 4, RECT{0, 0, w, h}));
+}
+
+// The surface goes to the server as it is: no renderer of SDL's behind it,
+// whose software rasteriser would start threads that outlive the window.
+TEST_F(SdlDisplayTest, presenting_and_closing_a_window_leaves_no_thread_behind)
+{
+    const auto threads = [] {
+        const std::filesystem::directory_iterator tasks("/proc/self/task");
+        return std::distance(begin(tasks), end(tasks));
+    };
+    const auto before = threads();
+    const int w = 64, h = 48;
+    const std::uint32_t id = ShownWindow("threads", 60, 60, w, h);
+    const std::vector<std::uint32_t> px = Pattern(w, h);
+    ASSERT_TRUE(display_.Present(id, px.data(), w, h, w * 4, RECT{0, 0, w, h}));
+    ASSERT_TRUE(display_.Present(id, px.data(), w, h, w * 4, RECT{8, 8, 24, 24}));
+    EXPECT_EQ(threads(), before) << "presenting";
+    display_.DestroyWindow(id);
+    EXPECT_EQ(threads(), before) << "closed";
 }
 
 TEST_F(SdlDisplayTest, injected_click_arrives_in_client_coordinates)
