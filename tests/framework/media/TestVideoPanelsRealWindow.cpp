@@ -6,6 +6,7 @@
 // moving; the picture is written as a PNG under the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -88,8 +89,12 @@ TEST(VideoPanelsRealWindow, two_users_panels_show_the_moving_test_pattern_throug
 
     // The panels as the framework makes them: one for oneself once logged
     // in, one for each user whose video is asked for; each shows its video
-    // from the first frame on.
+    // from the first frame on. A user's first frame comes on an SDK thread
+    // as soon as his camera is open, so its 3030 may come before the 3028
+    // that makes his panel: the panel then starts the video when it is made,
+    // as the framework's panel does when the media id arrives.
     std::vector<uiVideoPanel*> panels;
+    std::vector<int> firstFrames;
     auto panelOf = [&](int media) -> uiVideoPanel* {
         for (uiVideoPanel* p : panels)
             if (p->GetMediaUserId() == media) return p;
@@ -117,9 +122,13 @@ TEST(VideoPanelsRealWindow, two_users_panels_show_the_moving_test_pattern_throug
             placement.videoVisible = 1;
             panel->ApplyPlacement(placement, kWidth);
             panels.push_back(panel);
+            if (std::find(firstFrames.begin(), firstFrames.end(), p.wparam) != firstFrames.end())
+                panel->OnVideoStarted(self ? -1 : p.wparam);
         }
-        if (p.msg == WM_MEDIA_FIRST_FRAME)
+        if (p.msg == WM_MEDIA_FIRST_FRAME) {
+            firstFrames.push_back(p.wparam);
             if (uiVideoPanel* panel = panelOf(p.wparam)) panel->OnVideoStarted(p.wparam == own ? -1 : p.wparam);
+        }
     };
 
     std::vector<uint32_t> first, second;
@@ -141,7 +150,11 @@ TEST(VideoPanelsRealWindow, two_users_panels_show_the_moving_test_pattern_throug
             plat::PostQuitMessage(0);
         }
         if (now - start > 60000) { // a loaded machine starts the second program slowly
-            failures.push_back("the videos did not both start");
+            std::string seen = "the videos did not both start; the media messages:";
+            for (const Posted& q : framework->posted)
+                seen += " " + std::to_string(q.msg) + "(" + std::to_string(q.wparam) + "," +
+                        std::to_string(q.lparam) + ")";
+            failures.push_back(seen);
             plat::PostQuitMessage(0);
         }
     };
