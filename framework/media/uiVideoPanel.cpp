@@ -139,6 +139,7 @@ int uiVideoPanel::RecreateCanvas()
     }
     host.release();
     if (m_pLogo) ApplyLayout();
+    ShowFace(); // no video in the new host yet
     return 1;
 }
 
@@ -242,7 +243,8 @@ void uiVideoPanel::Relayout()
     const std::string& file = m_faceFrames[FaceIndex(code)];
     auto showFace = [&](bool face) {
         m_pLogo->Show(face ? 0 : 1);
-        m_pFace->Show(face ? 1 : 0);
+        m_bFacePicture = face ? 1 : 0;
+        ShowFace();
     };
     if (!file.empty()) {
         char name[64];
@@ -279,12 +281,23 @@ void uiVideoPanel::ShowButton(int index, bool shown, bool enabled)
     b->Enable(shown && enabled ? 1 : 0);
 }
 
+void uiVideoPanel::ShowFace()
+{
+    // The face is drawn above the canvas: while the video shows it steps
+    // aside, and comes back when the video stops (the logo lies below the
+    // canvas and needs nothing).
+    if (!m_pFace) return;
+    const bool video = m_pHost && m_pHost->IsVisible() && m_bVideoVisible;
+    m_pFace->Show(m_bFacePicture && !video ? 1 : 0);
+}
+
 void uiVideoPanel::UpdateCameraButtons()
 {
     if (!m_pButtons[BUTTON_PHOTO] || !m_pHost) return;
     const bool photo = m_layout.showPhoto;
     if (m_sizeMode == 3) {
         m_pHost->Show(0);
+        ShowFace();
         for (int i : {BUTTON_CLOSE, BUTTON_OPEN, BUTTON_PHOTO, BUTTON_AUDIO_CLOSE, BUTTON_AUDIO_OPEN})
             ShowButton(i, false, false);
         return;
@@ -306,6 +319,7 @@ void uiVideoPanel::UpdateCameraButtons()
         ShowButton(BUTTON_CLOSE, false, false);
         ShowButton(BUTTON_OPEN, true, m_bOwn != 0);
     }
+    ShowFace();
     UpdateAudioButtons();
 }
 
@@ -392,6 +406,7 @@ void uiVideoPanel::SetVideoVisible(int on)
     m_bVideoVisible = on ? 1 : 0;
     canvas->SetVideoVisible(m_bVideoVisible);
     if (m_pButtons[BUTTON_PHOTO]) m_pButtons[BUTTON_PHOTO]->Enable(m_bVideoVisible);
+    ShowFace();
 }
 
 void uiVideoPanel::OpenCamera()

@@ -143,6 +143,8 @@ public:
 
 private:
     void ShowButton(int index, bool shown, bool enabled);
+    // The face shown when it has a picture and no video shows.
+    void ShowFace();
     void TellGame();
 
     VideoLayout m_layout;
@@ -167,6 +169,7 @@ private:
     int m_bMicrophoneClosed = 0;
     int m_bVideoVisible = 1;
     int m_bAudioEnabled = 1;
+    int m_bFacePicture = 0; // the face holds a face frame or the game's logo
     std::string m_faceFrames[4]; // size codes 1, 2, 4, 8
     std::string m_logo;
     int m_logoFrame = 0;

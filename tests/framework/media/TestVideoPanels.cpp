@@ -6,6 +6,7 @@
 // place.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,17 @@ protected:
         return s; // photo zoom close open prop audioclose audioopen
     }
     void Pump() { PumpFor(0); }
+    // A frame from the peer, and its first-frame message taken in.
+    bool SendFirstFrame(MediaPeer& peer)
+    {
+        const std::vector<uint8_t> frame = SolidFrame(160, 120, 24, 0x405060);
+        if (!peer.SendVideo(MediaPeer::Header24(160, 120), frame.data(), frame.size())) return false;
+        return PumpUntil([&] {
+            for (const Posted& p : Of(WM_MEDIA_FIRST_FRAME))
+                if (p.wparam == peer.Id()) return true;
+            return false;
+        });
+    }
     // The panels' tooltip events that reached the framework, oldest first.
     std::vector<FrameworkStandIn::Event> Hints() const
     {
@@ -468,13 +480,7 @@ TEST_F(VideoPanelTest, the_first_frame_and_the_camera_state_switch_the_video_and
     panel->SetGameArea(&game);
     panel->SetMediaUserId(a->Id());
     EXPECT_EQ(panel->OnVideoStarted(a->Id()), 1); // a slot, no texture yet: bound, nothing shown
-    const std::vector<uint8_t> frame = SolidFrame(160, 120, 24, 0x405060);
-    ASSERT_TRUE(a->SendVideo(MediaPeer::Header24(160, 120), frame.data(), frame.size()));
-    ASSERT_TRUE(PumpUntil([&] {
-        for (const Posted& p : Of(WM_MEDIA_FIRST_FRAME))
-            if (p.wparam == a->Id()) return true;
-        return false;
-    }));
+    ASSERT_TRUE(SendFirstFrame(*a));
     EXPECT_EQ(panel->OnVideoStarted(a->Id()), 1);
     EXPECT_EQ(panel->GetCameraByte(), 1);
     EXPECT_TRUE(Shown(panel->GetCanvasHost()));
@@ -546,6 +552,44 @@ TEST_F(VideoPanelTest, a_logo_set_by_the_game_shows_its_frame_in_the_face)
     EXPECT_EQ(panel->SetLogo("Video.NoSuchLogo", 0), 1); // cannot be shown: the panel's own logo
     EXPECT_TRUE(Shown(panel->GetLogo()));
     EXPECT_FALSE(Shown(panel->GetFace()));
+}
+
+TEST_F(VideoPanelTest, a_running_video_shows_over_the_games_logo_which_comes_back_when_the_video_stops)
+{
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    auto a = JoinPeer("a");
+    ASSERT_TRUE(WaitForRelay(*a));
+    uiVideoPanel* panel = Panel(VideoLayout(), 2002, 9);
+    panel->SetMediaUserId(a->Id());
+    // The game gives every seat's panel a logo; it shows in the face,
+    // which is drawn above the canvas.
+    EXPECT_EQ(panel->SetLogo("Video.VideoLogo", 1), 1);
+    EXPECT_TRUE(Shown(panel->GetFace()));
+    ASSERT_TRUE(SendFirstFrame(*a));
+    ASSERT_EQ(panel->OnVideoStarted(a->Id()), 1);
+    EXPECT_TRUE(Shown(panel->GetCanvasHost()));
+    EXPECT_FALSE(Shown(panel->GetFace())) << "the video shows, not the logo over it";
+    // The game sets the logo again whenever the panels are laid out.
+    EXPECT_EQ(panel->SetLogo("Video.VideoLogo", 2), 1);
+    EXPECT_FALSE(Shown(panel->GetFace()));
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool face;
+    };
+    const Case cases[] = {
+        {"the camera closed", [&] { panel->OnCameraState(1); }, true},
+        {"the camera open again", [&] { panel->OnCameraState(2); }, false},
+        {"the video hidden by the game", [&] { panel->SetVideoVisible(0); }, true},
+        {"the video visible again", [&] { panel->SetVideoVisible(1); }, false},
+        {"the small mode, which has no video", [&] { panel->SetSizeMode(3); }, true},
+        {"the large mode again", [&] { panel->SetSizeMode(1); }, false},
+        {"a new canvas host, no video yet", [&] { ASSERT_EQ(panel->RecreateCanvas(), 1); }, true},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(Shown(panel->GetFace()), c.face) << c.name;
+    }
 }
 
 TEST_F(VideoPanelTest, the_meter_doubles_a_level_below_50_and_hides_at_0)
