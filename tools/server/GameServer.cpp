@@ -53,6 +53,7 @@ struct GameServer::User
     Link* link = nullptr; // null for a computer and for a person gone offline
     bool mayWatch = false; // an onlooker allowed to see the watched hand
     bool greeted = false;
+    int32_t mediaId = 0;   // his id at the media server (message 16), 0 until told
 };
 
 namespace {
@@ -62,6 +63,7 @@ constexpr uint32_t kAreaId = 1;
 constexpr uint32_t kNoticeColour = 0xFF0000FF;
 constexpr int kGreetingPhrase = 4; // "大家好，很高兴见到各位！"
 constexpr int kWinPhrase = 7;      // "承让承让。"
+constexpr int32_t kMediaRoom = 1;  // the table's room at the media server
 
 struct ComputerName
 {
@@ -106,6 +108,19 @@ std::vector<uint8_t> RandomKey()
             key[i + k] = static_cast<uint8_t>(v >> (8 * k));
     }
     return key;
+}
+
+// Message 15 for one user: the media server, his login there (the account
+// number, no password: the local media server admits anyone) and the room.
+fwmsg::MediaServer MediaServerFor(const ServerSettings& settings, const fwmsg::UserRecord& record)
+{
+    fwmsg::MediaServer m{};
+    CopyText(m.address, sizeof m.address, settings.mediaHost.data(), settings.mediaHost.size());
+    m.port = settings.mediaPort;
+    const std::string user = std::to_string(static_cast<uint32_t>(record.accountNumber));
+    CopyText(m.user, sizeof m.user, user.data(), user.size());
+    m.room = kMediaRoom;
+    return m;
 }
 
 template <typename Msg> std::vector<uint8_t> EncodeMsg(const Msg& msg)
@@ -564,6 +579,10 @@ void GameServer::Introduce(Link& link)
         SendFramework(link, fwmsg::kUserSit,
                       fwmsg::Encode(fwmsg::UserValue{u->record.areaId, u->record.accountNumber, 0}));
     }
+    for (const User* u : order)
+        if (u->mediaId != 0 && u != &self)
+            SendFramework(link, fwmsg::kMediaId,
+                          fwmsg::Encode(fwmsg::UserValue{u->record.areaId, u->record.accountNumber, u->mediaId}));
     SendGame(link, m_table.Settings());
     NoticeTextMsg notice{};
     const char text[] = "本地牌桌：与电脑玩家对局";
@@ -572,6 +591,8 @@ void GameServer::Introduce(Link& link)
     SendFramework(link, fwmsg::kSystemNotice,
                   fwmsg::SystemNotice(kNoticeColour, "【系统消息】",
                                       self.onlooker ? "您正在旁观本桌的对局。" : "欢迎来到本地牌桌！点击开始按钮开始游戏。"));
+    if (!m_settings.mediaHost.empty())
+        SendFramework(link, fwmsg::kMediaServer, fwmsg::Encode(MediaServerFor(m_settings, self.record)));
 }
 
 void GameServer::ShowTable(User& user)
@@ -695,8 +716,23 @@ void GameServer::HandleFrameworkMessage(User& user, uint16_t id, const uint8_t* 
             (void)m_table.Ready(user.chair); // a second press changes nothing
         break;
     }
+    case fwmsg::kMediaId:
+    {
+        // The client's 13 bytes: its ids, its media id and a zero byte.
+        // A seated person's id goes to everybody, himself too: the video
+        // panels find their users by it. An onlooker has no panel.
+        fwmsg::UserValue media;
+        if (!user.onlooker && (length == 12 || length == 13) && fwmsg::Decode(data, 12, media) &&
+            static_cast<uint32_t>(media.areaId) == area && static_cast<uint32_t>(media.accountNumber) == account &&
+            media.value > 0)
+        {
+            user.mediaId = media.value;
+            ToEveryLink(fwmsg::kMediaId, fwmsg::Encode(media));
+        }
+        break;
+    }
     default:
-        break; // the notices 12 to 14 and the media id: nothing at this table
+        break; // the notices 12 to 14: nothing at this table
     }
 }
 

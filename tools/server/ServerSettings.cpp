@@ -38,6 +38,18 @@ bool Number(const char* text, long lo, long hi, long& out)
     return true;
 }
 
+// HOST:PORT, the host within message 15's address field.
+bool MediaAddress(const std::string& text, std::string& host, uint16_t& port)
+{
+    const size_t colon = text.rfind(':');
+    long v = 0;
+    if (colon == std::string::npos || colon == 0 || colon > 31 || !Number(text.c_str() + colon + 1, 1, 65535, v))
+        return false;
+    host = text.substr(0, colon);
+    port = static_cast<uint16_t>(v);
+    return true;
+}
+
 } // namespace
 
 bool LoadServerSettings(const char* iniPath, ServerSettings& out)
@@ -167,6 +179,15 @@ bool ParseServerOptions(int argc, char** argv, ServerSettings& out, std::string&
             if (!LoadServerSettings(value, out))
             {
                 error = std::string("cannot read the settings ") + value;
+                return false;
+            }
+            continue;
+        }
+        if (arg == "--media")
+        {
+            if (!MediaAddress(value, out.mediaHost, out.mediaPort))
+            {
+                error = arg + ": not HOST:PORT: " + value;
                 return false;
             }
             continue;

@@ -24,6 +24,10 @@ struct ServerSettings
     bool computersOnly = false;    // four computers, clients only look on
     int games = 0;                 // with computers only: stop after so many (0: never)
     int startCountdown = 0;        // seconds of 1033 before a game (0: none sent)
+    // The media server named to every client in framework message 15, its
+    // room the table's; an empty host names none (no audio or video chat).
+    std::string mediaHost;
+    uint16_t mediaPort = 0;
     TableSettings table;
     HostileSettings hostile;       // none unless asked for
 };
@@ -43,7 +47,8 @@ struct ServerSettings
 
 // Options over the settings: --settings FILE (read first), --port N,
 // --login-value N, --chair N, --computers-only, --games N, --seed N,
-// --think-ms N, --turn-seconds N, --start-countdown N; the hostile mode
+// --think-ms N, --turn-seconds N, --start-countdown N, --media HOST:PORT
+// (a host of at most 31 characters, a port from 1); the hostile mode
 // --hostile ACT, --hostile-at STEP, --stall-ms N (HostileActs.h names
 // them). False with a message in error for anything else.
 [[nodiscard]] bool ParseServerOptions(int argc, char** argv, ServerSettings& out, std::string& error);

@@ -102,6 +102,7 @@ TEST_F(ServerFixture, a_client_logs_in_sits_with_three_computers_and_plays_whole
     EXPECT_EQ(c.Count(fwmsg::kRoomInfo), 1u);
     EXPECT_EQ(c.Count(fwmsg::kColumns), 1u);
     EXPECT_GE(c.Framework<fwmsg::StateRecord>(fwmsg::kState).size(), 4u);
+    EXPECT_EQ(c.Count(fwmsg::kMediaServer), 0u) << "no media server unless one is named";
 
     // Settings and the start permission come before the first game; each
     // game starts, deals the own 27 cards and ends with a result.
@@ -264,6 +265,66 @@ TEST_F(ServerFixture, chat_lines_and_quick_phrases_reach_every_client)
     ASSERT_GE(last.data.size(), 75u + 9u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(last.data.data()) + 11), "player说");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(last.data.data()) + 75), "filtered");
+}
+
+namespace {
+
+// Framework message 16 as the client sends it: its ids, its media id and a
+// zero byte.
+std::vector<uint8_t> PlayerMedia(int32_t areaId, int32_t accountNumber, int32_t mediaId)
+{
+    std::vector<uint8_t> data = fwmsg::Encode(fwmsg::UserValue{areaId, accountNumber, mediaId});
+    data.push_back(0);
+    return data;
+}
+
+} // namespace
+
+TEST_F(ServerFixture, a_server_with_a_media_server_names_it_at_each_login_and_tells_a_players_media_id_to_everybody)
+{
+    ServerSettings s = Quick(2);
+    s.mediaHost = "127.0.0.1";
+    s.mediaPort = 4567;
+    StartServer(s);
+    TableClient& player = Seat(1234, TableClient::Mode::Watch, "player");
+    ASSERT_TRUE(pump.Until([&] { return player.Count(fwmsg::kMediaServer) == 1; }));
+    const fwmsg::MediaServer media = player.Framework<fwmsg::MediaServer>(fwmsg::kMediaServer).at(0);
+    EXPECT_STREQ(media.address, "127.0.0.1");
+    EXPECT_EQ(media.port, 4567);
+    EXPECT_STREQ(media.user, "1234");
+    EXPECT_STREQ(media.password, "");
+    EXPECT_EQ(media.room, 1);
+    // After the records, so that the panels are there for the media ids.
+    const std::vector<uint16_t> ids = player.Ids();
+    EXPECT_LT(std::find(ids.begin(), ids.end(), fwmsg::kUserSit) - ids.begin(),
+              std::find(ids.begin(), ids.end(), fwmsg::kMediaServer) - ids.begin());
+
+    // The player's media id goes back to him; one with another's ids or 0
+    // goes nowhere.
+    for (const std::vector<uint8_t>& data : {PlayerMedia(1, 999, 5), PlayerMedia(1, 1234, 0), PlayerMedia(1, 1234, 7)})
+        ASSERT_GT(player.SendGameToServer(fwmsg::kMediaId, data.data(), static_cast<int>(data.size())), 0);
+    ASSERT_TRUE(pump.Until([&] { return player.Count(fwmsg::kMediaId) > 0; }));
+    std::vector<fwmsg::UserValue> told = player.Framework<fwmsg::UserValue>(fwmsg::kMediaId);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].areaId, 1);
+    EXPECT_EQ(told[0].accountNumber, 1234);
+    EXPECT_EQ(told[0].value, 7);
+
+    // A newcomer is named the media server under his own login and told the
+    // media ids there are; an onlooker's own id is not passed on.
+    TableClient& onlooker = Seat(5678, TableClient::Mode::Watch, "looker");
+    ASSERT_TRUE(pump.Until([&] { return onlooker.Count(fwmsg::kMediaServer) == 1; }));
+    EXPECT_STREQ(onlooker.Framework<fwmsg::MediaServer>(fwmsg::kMediaServer).at(0).user, "5678");
+    told = onlooker.Framework<fwmsg::UserValue>(fwmsg::kMediaId);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].accountNumber, 1234);
+    EXPECT_EQ(told[0].value, 7);
+    const std::vector<uint8_t> own = PlayerMedia(1, 5678, 8);
+    ASSERT_GT(onlooker.SendGameToServer(fwmsg::kMediaId, own.data(), static_cast<int>(own.size())), 0);
+    ASSERT_GT(onlooker.SendChatMessage(1, 0xFF000000, 1, 5678, "after the id"), 0); // comes after it
+    ASSERT_TRUE(pump.Until([&] { return !player.chats.empty(); }));
+    EXPECT_EQ(player.Count(fwmsg::kMediaId), 1u);
+    EXPECT_EQ(onlooker.Count(fwmsg::kMediaId), 1u);
 }
 
 TEST_F(ServerFixture, an_onlooker_asks_to_see_the_cards_and_the_player_says_yes)

@@ -64,10 +64,16 @@ TEST_F(SettingsTest, options_take_numbers_in_range_and_name_what_they_refuse)
         std::vector<const char*> args;
         bool ok;
     };
+    const std::string longHost = std::string(32, 'h') + ":4567"; // message 15's field holds 31
     const Case cases[] = {
         {"every option", {"--port", "4000", "--login-value", "-5", "--chair", "2", "--computers-only", "--games", "3",
                           "--seed", "9", "--think-ms", "0", "--turn-seconds", "15", "--start-countdown", "30",
-                          "--hostile", "stall", "--hostile-at", "game", "--stall-ms", "5000"}, true},
+                          "--hostile", "stall", "--hostile-at", "game", "--stall-ms", "5000",
+                          "--media", "127.0.0.1:4567"}, true},
+        {"a media server without a port", {"--media", "127.0.0.1"}, false},
+        {"a media server at port 0", {"--media", "127.0.0.1:0"}, false},
+        {"a media server without a host", {"--media", ":4567"}, false},
+        {"a media host past its 31 characters", {"--media", longHost.c_str()}, false},
         {"an unknown hostile act", {"--hostile", "loud"}, false},
         {"an unknown hostile step", {"--hostile-at", "later"}, false},
         {"a chair past 3", {"--chair", "4"}, false},
@@ -101,6 +107,12 @@ TEST_F(SettingsTest, options_take_numbers_in_range_and_name_what_they_refuse)
             EXPECT_EQ(s.hostile.act, HostileAct::Stall);
             EXPECT_EQ(s.hostile.step, HostileStep::Game);
             EXPECT_EQ(s.hostile.stallMs, 5000);
+            EXPECT_EQ(s.mediaHost, "127.0.0.1");
+            EXPECT_EQ(s.mediaPort, 4567);
+        }
+        else
+        {
+            EXPECT_TRUE(s.mediaHost.empty()) << c.name;
         }
     }
 }
