@@ -582,10 +582,6 @@ private:
     std::vector<ConfirmDialog*> m_prompts; // open prompts, children of the area
     int m_propTarget[kViewCount][PROP_COUNT];
     int m_bSettingsLoaded = 0; // LoadSettings ran: the destructor writes them back
-    // The bottom advert was sent to a page. Until then its browser window
-    // stays hidden: an empty page would only be a blank strip under the
-    // own hand.
-    bool m_bBottomAdvertPage = false;
     // The tick-count second of the last chat line let through (one area per
     // process, so this is the process's limit).
     std::uint32_t m_lastChatSecond = 0;

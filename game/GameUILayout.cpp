@@ -47,7 +47,6 @@ void GameUI::OnSized(int w, int h)
     c.bottomAdvert->Show(1);
     c.bottomAdvert->SetSize(400, 22);
     c.bottomAdvert->SetPosition((w - 400) / 2, h - 25);
-    (void)c.bottomAdvert->ShowNative(m_bBottomAdvertPage); // 0: no native window
 
     c.effects[EFFECT_BOMB]->CenterOn(this, 0, 0);
     c.effects[EFFECT_HEMA]->CenterOn(this, 0, 0);

@@ -216,12 +216,9 @@ int GameUI::HandleAdvertUrls(const AdvertAddressMsg& msg)
     // pages, as they come from the server.
     const std::string& bottom = s.addresses[kAddressBottom];
     if (!bottom.empty() && bottom.size() <= kMaxAddress) {
-        if (IsWebAddress(bottom)) {
-            if (m_children.bottomAdvert->Navigate(bottom.c_str())) {
-                m_bBottomAdvertPage = true;
-                (void)m_children.bottomAdvert->ShowNative(true); // 0 while the area is hidden
-            }
-        } else
+        if (IsWebAddress(bottom))
+            (void)m_children.bottomAdvert->Navigate(bottom.c_str()); // its window shows with its first page
+        else
             LogPrintf(LOG_INFO, "Not a web address: %s", bottom.c_str());
     }
 

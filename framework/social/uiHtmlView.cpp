@@ -11,6 +11,7 @@ KV_DEFINE_RUNTIME_CLASS(uiHtmlView, GUI);
 struct uiHtmlView::Data {
     plat::HWND hwnd = nullptr; // the native window, owned
     WebBrowserHostPtr host;
+    bool page = false; // navigated once: kept through a release to the pool
 };
 
 uiHtmlView::uiHtmlView() = default;
@@ -26,10 +27,13 @@ plat::HWND uiHtmlView::GetNativeWindow() const { return m_data->hwnd; }
 
 WebBrowserHost* uiHtmlView::GetBrowserHost() const { return m_data->host.get(); }
 
+bool uiHtmlView::HasPage() const { return m_data->page; }
+
 int uiHtmlView::OnInitialize(int, int)
 {
-    m_data->hwnd = plat::CreateWindowExA(0, "static", "AD",
-                                   plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN,
+    // Hidden until a page comes: the layout's and the server's addresses
+    // may be missing or refused.
+    m_data->hwnd = plat::CreateWindowExA(0, "static", "AD", plat::WS_CHILD | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN,
                                    0, 0, 100, 100, GetWindowHandle(), nullptr, nullptr, nullptr);
     if (!m_data->hwnd)
         return 1;
@@ -55,14 +59,14 @@ void uiHtmlView::OnShow(int visible)
 {
     GUI::OnShow(visible);
     if (m_data->hwnd)
-        plat::ShowWindow(m_data->hwnd, visible ? plat::SW_SHOW : plat::SW_HIDE);
+        plat::ShowWindow(m_data->hwnd, visible && m_data->page ? plat::SW_SHOW : plat::SW_HIDE);
 }
 
 int uiHtmlView::ShowNative(bool show)
 {
     if (!m_data->hwnd)
         return 0;
-    if (show && !IsVisible())
+    if (show && (!IsVisible() || !m_data->page))
         return 0;
     return plat::ShowWindow(m_data->hwnd, show ? plat::SW_SHOW : plat::SW_HIDE);
 }
@@ -75,6 +79,8 @@ int uiHtmlView::Navigate(const char* url)
         m_data->host->SetHostFlags(DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO);
         m_data->host->Navigate(url);
         m_data->host->SetOption(BO_SILENT, 1);
+        m_data->page = true;
+        (void)ShowNative(true); // 0 while the control is hidden
     }
     return 1;
 }

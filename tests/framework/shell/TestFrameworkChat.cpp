@@ -20,8 +20,10 @@
 #include "framework/social/SocialControls.h"
 #include "framework/social/WebBrowserHost.h"
 #include "framework/social/uiChatView.h"
+#include "framework/social/uiHtmlView.h"
 #include "platform/System.h"
 #include "platform/Text.h"
+#include "platform/Window.h"
 #include "platform/browser/Browser.h"
 #include "platform/browser/HtmlPage.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -60,10 +62,49 @@ protected:
                       .Set("Size", "50,40"));
         return layouttest::Document({group});
     }
+    ~FrameworkChat() override
+    {
+        if (m_social) DropSocialControls(); // also after a failed assertion
+    }
+    // The social controls in place of the recording chat writer, with the
+    // face picker's frame and hover picture, until the test ends.
+    void UseSocialControls()
+    {
+        m_social = true;
+        RecordingChatWriter::Uninstall();
+        InstallSocialControls();
+        for (const char* part : {"TL", "TC", "TR", "ML", "MC", "MR", "BL", "BC", "BR"})
+            animations.Add(std::string("Emotion.Back_") + part, {{6, 6}});
+        animations.AddTexture("Emotion.Target");
+    }
+    // The standard group with one node more, built with the social controls.
+    fwtest::TestFramework* BuildSocialWith(const LayoutElement& node)
+    {
+        UseSocialControls();
+        LayoutElement group = fwtest::StandardGroup(0, true);
+        group.Add(node);
+        WriteLayout(layouttest::Document({group}));
+        return Build();
+    }
+    // The kernels go first: they hold the pooled controls.
+    void DropSocialControls()
+    {
+        m_social = false;
+        DestroyAllKernels();
+        framework = nullptr;
+        ClearControlPools();
+        (void)SetControlPoolFactory(POOL_RICH_VIEW, nullptr);
+        (void)SetControlPoolFactory(POOL_HTML_VIEW, nullptr);
+        (void)SetFacePanelMaker(nullptr);
+        RecordingChatWriter::Install();
+    }
     int Notify(int id, const char* keyword)
     {
         return framework->OnControlNotify(EV_BUTTON_CLICK, 1, 0, ControlKey{"Button", id, keyword});
     }
+
+private:
+    bool m_social = false;
 };
 
 } // namespace
@@ -191,22 +232,51 @@ TEST_F(FrameworkChat, the_game_points_an_html_view_at_web_pages_only)
     }
 }
 
+TEST_F(FrameworkChat, the_right_bar_advert_shows_no_blank_box_before_its_page_and_keeps_its_page_shown)
+{
+    // As the kit lays it out: no address of its own, the server's to come.
+    ASSERT_NE(BuildSocialWith(LayoutNode("HtmlView", "2")
+                                  .Set("Caption", "右侧广告")
+                                  .Set("Keyword", "RightBarAd")
+                                  .Set("HorAlign", "RIGHT")
+                                  .Set("Offset", "-60,4")
+                                  .Set("Size", "50,40")
+                                  .Set("URL", "")),
+              nullptr);
+    auto* advert = dynamic_cast<uiHtmlView*>(framework->FindControl(ControlKey{"HtmlView", 2, "RightBarAd"}));
+    ASSERT_NE(advert, nullptr);
+    const plat::HWND window = advert->GetNativeWindow();
+    ASSERT_NE(window, nullptr);
+    auto windowShown = [&] { return plat::IsWindowVisible(window) != 0; };
+    FrameworkPanel* root = framework->GetRootPanel();
+    EXPECT_EQ(advert->IsVisible(), 1) << "the view itself is laid out and shown";
+    EXPECT_FALSE(windowShown()) << "no address: no browser window";
+    root->SetSize(root->GetWidth() + 10, root->GetHeight());
+    EXPECT_FALSE(windowShown()) << "a new layout keeps it hidden";
+    root->Show(0);
+    root->Show(1);
+    EXPECT_FALSE(windowShown()) << "and so does showing the panel again";
+    EXPECT_EQ(framework->NavigateHtmlView(2, "RightBarAd", "file:///etc/passwd"), 0);
+    EXPECT_FALSE(windowShown()) << "a refused address is no page";
+    EXPECT_EQ(framework->NavigateHtmlView(2, "RightBarAd", "http://ads.example/right"), 1);
+    EXPECT_TRUE(windowShown()) << "the advert's page shows";
+    EXPECT_EQ(advert->GetBrowserHost()->GetBrowser()->Url(), "http://ads.example/right");
+    root->SetSize(root->GetWidth() - 10, root->GetHeight());
+    EXPECT_TRUE(windowShown()) << "and stays through a new layout";
+    root->Show(0);
+    EXPECT_FALSE(windowShown()) << "it still follows its panel";
+    root->Show(1);
+    EXPECT_TRUE(windowShown());
+}
+
 TEST_F(FrameworkChat, with_the_social_controls_lines_reach_the_chat_view_s_page)
 {
-    RecordingChatWriter::Uninstall();
-    InstallSocialControls();
-    // The face picker's frame and hover picture.
-    for (const char* part : {"TL", "TC", "TR", "ML", "MC", "MR", "BL", "BC", "BR"})
-        animations.Add(std::string("Emotion.Back_") + part, {{6, 6}});
-    animations.AddTexture("Emotion.Target");
-    LayoutElement group = fwtest::StandardGroup(0, true);
-    group.Add(LayoutNode("RichView", "541")
-                  .Set("Caption", "聊天记录")
-                  .Set("Keyword", "KW_CHAT_PANEL_RICH_VIEW")
-                  .Set("Offset", "0,0")
-                  .Set("Size", "200,90"));
-    WriteLayout(layouttest::Document({group}));
-    ASSERT_NE(Build(), nullptr);
+    ASSERT_NE(BuildSocialWith(LayoutNode("RichView", "541")
+                                  .Set("Caption", "聊天记录")
+                                  .Set("Keyword", "KW_CHAT_PANEL_RICH_VIEW")
+                                  .Set("Offset", "0,0")
+                                  .Set("Size", "200,90")),
+              nullptr);
     auto* view = dynamic_cast<uiChatView*>(framework->GetRootPanel()->GetChatView());
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->GetBrowserHost(), nullptr);
@@ -221,11 +291,4 @@ TEST_F(FrameworkChat, with_the_social_controls_lines_reach_the_chat_view_s_page)
     host.gameArea->filterAnswer = 1;
     EXPECT_EQ(framework->ShowSystemMessage(0, "hidden"), 0);
     EXPECT_EQ(view->GetBrowserHost()->GetBrowser()->Page()->Source().find("hidden"), std::string::npos);
-    DestroyAllKernels();
-    framework = nullptr;
-    ClearControlPools();
-    (void)SetControlPoolFactory(POOL_RICH_VIEW, nullptr);
-    (void)SetControlPoolFactory(POOL_HTML_VIEW, nullptr);
-    (void)SetFacePanelMaker(nullptr);
-    RecordingChatWriter::Install();
 }

@@ -325,6 +325,33 @@ TEST_F(ChatTest, the_html_view_shows_web_pages_only)
     EXPECT_TRUE(plat::IsWindowVisible(html->GetNativeWindow()));
 }
 
+TEST_F(ChatTest, the_html_view_s_window_stays_hidden_until_its_first_page)
+{
+    auto* html = new uiHtmlView;
+    ASSERT_EQ(html->Create("ad", 1, 1, nullptr, 0), 1);
+    ASSERT_EQ(kernel->AppendChild(html, 0, 0), 1);
+    const plat::HWND window = html->GetNativeWindow();
+    ASSERT_NE(window, nullptr);
+    html->SetSize(102, 52);
+    EXPECT_FALSE(plat::IsWindowVisible(window)) << "an empty browser is a blank box";
+    html->Show(0);
+    html->Show(1);
+    EXPECT_EQ(html->ShowNative(true), 0);
+    EXPECT_FALSE(plat::IsWindowVisible(window)) << "showing the control brings no page";
+    EXPECT_EQ(html->Navigate(""), 0);
+    EXPECT_EQ(html->Navigate("file:///etc/passwd"), 0);
+    EXPECT_FALSE(html->HasPage());
+    EXPECT_FALSE(plat::IsWindowVisible(window)) << "a missing or refused address is no page";
+    html->Show(0);
+    EXPECT_EQ(html->Navigate("http://ad.example/"), 1);
+    EXPECT_TRUE(html->HasPage());
+    EXPECT_FALSE(plat::IsWindowVisible(window)) << "a hidden control keeps its window hidden";
+    html->Show(1);
+    EXPECT_TRUE(plat::IsWindowVisible(window)) << "its page shows with it";
+    EXPECT_EQ(html->Navigate("javascript:alert(1)"), 0);
+    EXPECT_TRUE(plat::IsWindowVisible(window)) << "a refused address keeps the page shown";
+}
+
 // [faces] ----------------------------------------------------------------------
 
 TEST(FaceCode, codes_share_one_buffer)
