@@ -297,6 +297,10 @@ public:
     // The y of view 0's or 2's hand of handW x handH laid out at (x, y):
     // moved up to end above its seat's counter when it would meet it.
     int SideHandY(int view, int x, int y, int handW, int handH) const;
+    // Where a prop animation rests on a view's seat, in the coordinates of
+    // the animation's parent: its bottom-left on the seat's (false, nothing
+    // written, without a seat).
+    bool PropOnSeat(int view, const GUI* prop, int* x, int* y) const;
     void PlaceClock(int view);
 
     // --- settings ---------------------------------------------------------------

@@ -368,11 +368,11 @@ int GameUI::OnPropUsed(std::uint32_t giverAreaId, std::uint32_t giverAccountNumb
     const bool giverSeated = giver && giver->GetStatus() != kOnlookerStatus && IsChair(giver->GetChair());
     const int from = giverSeated ? ChairToView(giver->GetChair()) : to;
 
-    int x = 0, y = 0, w = 0, h = 0;
+    int x = 0, y = 0;
     GUI* prop = m_children.prop[from][kind];
-    if (!prop || !GetSeatGeometry(from, &x, &y, &w, &h)) return 0;
+    if (!PropOnSeat(from, prop, &x, &y)) return 0;
     prop->ClearMoves();
-    prop->SetPosition(x, y + h - prop->GetHeight());
+    prop->SetPosition(x, y);
     prop->Show(1);
     (void)prop->BringToFront();
     SetPropTarget(from, kind, to);
@@ -382,8 +382,7 @@ int GameUI::OnPropUsed(std::uint32_t giverAreaId, std::uint32_t giverAccountNumb
     }
     // Flies to the receiver and plays there when the move ends.
     (void)prop->SeekFrame(0, 1, 1);
-    int tx = 0, ty = 0, tw = 0, th = 0;
-    if (GetSeatGeometry(to, &tx, &ty, &tw, &th)) (void)prop->MoveTo(tx, ty + th - prop->GetHeight(), 10, 0);
+    if (PropOnSeat(to, prop, &x, &y)) (void)prop->MoveTo(x, y, 10, 0);
     return 0;
 }
 

@@ -63,8 +63,8 @@ void GameUI::OnSized(int w, int h)
             if (!prop || !prop->IsMoving()) continue;
             prop->ClearMoves();
             const int target = m_propTarget[view][kind] < kViewCount ? m_propTarget[view][kind] : view;
-            int x = 0, y = 0, sw = 0, sh = 0;
-            if (GetSeatGeometry(target, &x, &y, &sw, &sh)) prop->SetPosition(x, y + sh - prop->GetHeight());
+            int x = 0, y = 0;
+            if (PropOnSeat(target, prop, &x, &y)) prop->SetPosition(x, y);
             prop->PlayAnimationFromStart(1, 1, IsSoundMuted());
         }
     }
@@ -255,6 +255,19 @@ int GameUI::SideHandY(int view, int x, int y, int handW, int handH) const
     const bool meets = x < left + counter->GetWidth() && left < x + handW && y < top + counter->GetHeight() &&
                        top - kSideHandGap < y + handH;
     return meets ? top - kSideHandGap - handH : y;
+}
+
+bool GameUI::PropOnSeat(int view, const GUI* prop, int* x, int* y) const
+{
+    // The seat rectangle is the game area's own, and the animations hang
+    // from the top of the window's tree, which the area lies inside of
+    // (below the title bar).
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    if (!prop || !GetSeatGeometry(view, &sx, &sy, &sw, &sh)) return false;
+    const GUI* parent = prop->GetParent();
+    *x = GetAbsX() - (parent ? parent->GetAbsX() : 0) + sx;
+    *y = GetAbsY() - (parent ? parent->GetAbsY() : 0) + sy + sh - prop->GetHeight();
+    return true;
 }
 
 void GameUI::PlaceClock(int view)

@@ -102,6 +102,19 @@ std::vector<std::string> TakeLines(seamtest::RecordingFrameworkServices& fw, int
 
 std::string At(const GUI* control) { return std::to_string(control->GetX()) + "," + std::to_string(control->GetY()); }
 
+std::string BottomLeft(const GUI* control)
+{
+    return std::to_string(control->GetAbsX()) + "," + std::to_string(control->GetAbsY() + control->GetHeight());
+}
+
+std::string BottomLeft(const GUI* control, plat::POINT inParent)
+{
+    const GUI* parent = control->GetParent();
+    const int x = (parent ? parent->GetAbsX() : 0) + inParent.x;
+    const int y = (parent ? parent->GetAbsY() : 0) + inParent.y + control->GetHeight();
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
 std::string SizeOf(const GUI* control)
 {
     return std::to_string(control->GetWidth()) + "x" + std::to_string(control->GetHeight());

@@ -100,6 +100,11 @@ std::vector<std::string> TakeLines(seamtest::RecordingFrameworkServices& fw, int
 // "x,y" relative to the parent, "w x h".
 std::string At(const GUI* control);
 std::string SizeOf(const GUI* control);
+// "x,y" of the control's bottom-left corner in window coordinates; with a
+// point in its parent's coordinates (a move's target), of a control of its
+// size placed there.
+std::string BottomLeft(const GUI* control);
+std::string BottomLeft(const GUI* control, plat::POINT inParent);
 // The message's bytes as "b0 b1 ..." in decimal.
 std::string Bytes(const std::vector<std::uint8_t>& data);
 

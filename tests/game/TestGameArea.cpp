@@ -43,6 +43,7 @@
 namespace {
 
 using areatest::At;
+using areatest::BottomLeft;
 using areatest::EnvScope;
 using areatest::GameAreaBench;
 using areatest::SizeOf;
@@ -589,12 +590,12 @@ TEST_F(GameAreaTest, a_prop_animation_in_flight_lands_at_its_receivers_seat_on_a
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(area->GetSeatGeometry(2, &x, &y, &w, &h));
     EXPECT_EQ(x, 14 + 700 - 141 - 22 + 10);
-    EXPECT_EQ(At(rose), std::to_string(x) + "," + std::to_string(y + h - rose->GetHeight()));
+    EXPECT_EQ(BottomLeft(rose), BottomLeft(area->Children().seat[2])) << "on the seat, in the window";
     EXPECT_EQ(rose->GetPlayer()->GetIndex(), 0) << "played from its start";
     EXPECT_NE(rose->GetPlayer()->GetRemaining(), 0);
     EXPECT_EQ(At(egg), "60,60");
     bench.harness.Frames(3);
-    EXPECT_EQ(At(rose), std::to_string(x) + "," + std::to_string(y + h - rose->GetHeight())) << "and stays";
+    EXPECT_EQ(BottomLeft(rose), BottomLeft(area->Children().seat[2])) << "and stays";
 }
 
 // [SECTION] settings ---------------------------------------------------------------------

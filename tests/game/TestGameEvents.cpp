@@ -31,6 +31,7 @@
 
 namespace {
 
+using areatest::BottomLeft;
 using areatest::Bytes;
 using areatest::GameAreaBench;
 using gametest::TakePlayedEffects;
@@ -581,17 +582,12 @@ TEST_F(EventsTest, a_prop_between_seats_flies_from_the_giver_to_the_receiver)
         // From the left seat (view 0) to the right one (view 2).
         EXPECT_EQ(area->OnPropUsed(kArea, kLeft, kArea, kRight, c.propId, 1, nullptr), 0);
         GUI* prop = C().prop[0][c.kind];
-        int x = 0, y = 0, w = 0, h = 0;
-        ASSERT_TRUE(area->GetSeatGeometry(0, &x, &y, &w, &h));
         EXPECT_EQ(prop->IsVisible(), 1);
-        EXPECT_EQ(prop->GetX(), x);
-        EXPECT_EQ(prop->GetY(), y + h - prop->GetHeight());
+        EXPECT_EQ(BottomLeft(prop), BottomLeft(C().seat[0])) << "on the giver's seat, in the window";
         EXPECT_EQ(area->GetPropTarget(0, c.kind), 2);
-        ASSERT_TRUE(area->GetSeatGeometry(2, &x, &y, &w, &h));
         plat::POINT target{};
         EXPECT_GT(prop->GetMoveTarget(&target), 0) << "moving";
-        EXPECT_EQ(target.x, x);
-        EXPECT_EQ(target.y, y + h - prop->GetHeight());
+        EXPECT_EQ(BottomLeft(prop, target), BottomLeft(C().seat[2])) << "to the receiver's seat";
         EXPECT_EQ(prop->GetParent()->GetChild(prop->GetParent()->GetChildCount() - 1), prop) << "in front";
         EXPECT_EQ(C().prop[2][c.kind]->IsVisible(), 0);
     }
@@ -609,16 +605,44 @@ TEST_F(EventsTest, a_prop_from_outside_the_table_or_at_one_seat_plays_at_the_rec
         GUI* prop = C().prop[2][PROP_ROSE];
         prop->Show(0);
         EXPECT_EQ(area->OnPropUsed(kArea, c.giver, kArea, kRight, 50, 1, "x"), 0);
-        int x = 0, y = 0, w = 0, h = 0;
-        ASSERT_TRUE(area->GetSeatGeometry(2, &x, &y, &w, &h));
         EXPECT_EQ(prop->IsVisible(), 1);
-        EXPECT_EQ(prop->GetX(), x);
-        EXPECT_EQ(prop->GetY(), y + h - prop->GetHeight());
+        EXPECT_EQ(BottomLeft(prop), BottomLeft(C().seat[2]));
         EXPECT_EQ(prop->IsMoving(), 0);
         ASSERT_NE(prop->GetPlayer(), nullptr);
         EXPECT_EQ(prop->GetPlayer()->IsStopped(), 0) << "playing";
         EXPECT_EQ(area->GetPropTarget(2, PROP_ROSE), 2);
     }
+}
+
+TEST_F(EventsTest, a_prop_lies_over_its_seat_in_the_window_at_every_view)
+{
+    // The seat rectangle is the game area's, the animations hang from the
+    // top of the window's tree: both meet in window coordinates.
+    ASSERT_NE(area->GetAbsY(), C().prop[0][PROP_ROSE]->GetParent()->GetAbsY()) << "the area lies lower than the top";
+    const struct {
+        std::uint32_t receiver;
+        int view;
+    } cases[] = {{kLeft, 0}, {kOwn, 1}, {kRight, 2}, {kTop, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        EXPECT_EQ(area->OnPropUsed(kArea, 9999, kArea, c.receiver, 70, 1, nullptr), 0);
+        const GUI* egg = C().prop[c.view][PROP_EGG];
+        const GUI* seat = C().seat[c.view];
+        EXPECT_EQ(BottomLeft(egg), BottomLeft(seat));
+        EXPECT_GE(egg->GetAbsY(), seat->GetAbsY()) << "no higher than the seat";
+        EXPECT_LE(egg->GetAbsX() + egg->GetWidth(), seat->GetAbsX() + seat->GetWidth()) << "nor wider";
+    }
+    // Thrown from the top seat to the own one, the egg leaves the one and
+    // comes down on the other.
+    EXPECT_EQ(area->OnPropUsed(kArea, kTop, kArea, kOwn, 70, 1, nullptr), 0);
+    GUI* egg = C().prop[3][PROP_EGG];
+    EXPECT_EQ(BottomLeft(egg), BottomLeft(C().seat[3]));
+    plat::POINT target{};
+    ASSERT_GT(egg->GetMoveTarget(&target), 0);
+    EXPECT_EQ(BottomLeft(egg, target), BottomLeft(C().seat[1]));
+    for (int i = 0; i < 40 && egg->IsMoving(); ++i) bench.harness.Frames(1);
+    EXPECT_FALSE(egg->IsMoving());
+    EXPECT_EQ(BottomLeft(egg), BottomLeft(C().seat[1])) << "where it lands";
 }
 
 TEST_F(EventsTest, prop_60_and_an_unknown_receiver_change_nothing)
