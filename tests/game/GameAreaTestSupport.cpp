@@ -100,6 +100,14 @@ std::vector<std::string> TakeLines(seamtest::RecordingFrameworkServices& fw, int
     return out;
 }
 
+std::vector<std::string> TakeSent(seamtest::RecordingFrameworkServices& fw)
+{
+    std::vector<std::string> out;
+    for (const auto& m : fw.sent) out.push_back(std::to_string(m.id) + ": " + Bytes(m.data));
+    fw.sent.clear();
+    return out;
+}
+
 std::string At(const GUI* control) { return std::to_string(control->GetX()) + "," + std::to_string(control->GetY()); }
 
 std::string BottomLeft(const GUI* control)

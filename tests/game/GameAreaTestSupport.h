@@ -97,6 +97,10 @@ int Countdown(const seamtest::RecordingFrameworkServices& fw, int id);
 // the last call; the record of shown lines starts over.
 std::vector<std::string> TakeLines(seamtest::RecordingFrameworkServices& fw, int colour);
 
+// The game messages sent since the last call, as "id: b0 b1 ..."; the
+// record of sent messages starts over.
+std::vector<std::string> TakeSent(seamtest::RecordingFrameworkServices& fw);
+
 // "x,y" relative to the parent, "w x h".
 std::string At(const GUI* control);
 std::string SizeOf(const GUI* control);

@@ -109,13 +109,7 @@ protected:
     {
         for (int i = 0; i < n; ++i) bench.fw->TickCountdowns();
     }
-    std::vector<std::string> Sent()
-    {
-        std::vector<std::string> out;
-        for (const auto& m : bench.fw->sent) out.push_back(std::to_string(m.id) + ": " + Bytes(m.data));
-        bench.fw->sent.clear();
-        return out;
-    }
+    std::vector<std::string> Sent() { return areatest::TakeSent(*bench.fw); }
 
     GameAreaBench bench;
     Player* own = nullptr;

@@ -117,13 +117,7 @@ protected:
         bench.harness.Frames(1);
     }
     // The messages sent since the last call, as "id: bytes".
-    std::vector<std::string> Sent()
-    {
-        std::vector<std::string> out;
-        for (const auto& m : bench.fw->sent) out.push_back(std::to_string(m.id) + ": " + Bytes(m.data));
-        bench.fw->sent.clear();
-        return out;
-    }
+    std::vector<std::string> Sent() { return areatest::TakeSent(*bench.fw); }
     static std::string Msg(int id, const std::vector<std::uint8_t>& bytes) { return std::to_string(id) + ": " + Bytes(bytes); }
 
     GameAreaBench bench;
