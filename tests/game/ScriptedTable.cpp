@@ -178,10 +178,7 @@ Hand PlayedCards(const Bytes& play)
 Hand Without(const Hand& hand, const Hand& cards)
 {
     Hand out = hand;
-    for (uint8_t card : cards) {
-        auto it = std::find(out.begin(), out.end(), card);
-        if (it != out.end()) out.erase(it);
-    }
+    tablerules::Remove(out, cards.data(), static_cast<int>(cards.size()));
     return out;
 }
 
