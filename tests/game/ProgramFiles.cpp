@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace programtest {
 
@@ -14,6 +15,16 @@ PacketKeySettings TestPacketKeys()
     EXPECT_TRUE(ParseHexBytes(kKeyHex, keys.key, sizeof keys.key));
     EXPECT_TRUE(ParseHexBytes(kIvHex, keys.iv, sizeof keys.iv));
     return keys;
+}
+
+fs::path BuildProgramDirectory() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string ReadWholeFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void CopyProgramDirectory(const fs::path& from, const fs::path& to, bool withProgram)

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/gui/GUI.h"
@@ -30,8 +29,6 @@ namespace programtest {
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path ProgramDirectory() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
 FrameGate* g_gate = nullptr;
 guitest::MissingResourceRecorder* g_misses = nullptr;
@@ -151,12 +148,12 @@ private:
 Program::Program(ProgramOptions options) : m_options(std::move(options))
 {
     std::random_device random;
-    m_dir = ProgramDirectory() / ("kv_program_run_" + std::to_string(getpid()) + "_" + std::to_string(random()));
+    m_dir = BuildProgramDirectory() / ("kv_program_run_" + std::to_string(getpid()) + "_" + std::to_string(random()));
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
-    CopyProgramDirectory(ProgramDirectory(), m_dir, false);
+    CopyProgramDirectory(BuildProgramDirectory(), m_dir, false);
     if (!m_options.soundLibrary.empty())
-        fs::copy_file(ProgramDirectory() / m_options.soundLibrary, m_dir / "Sound.dll",
+        fs::copy_file(BuildProgramDirectory() / m_options.soundLibrary, m_dir / "Sound.dll",
                       fs::copy_options::overwrite_existing);
     std::ofstream(m_dir / "Config.ini", std::ios::binary | std::ios::app) << m_options.configExtra;
 
@@ -229,7 +226,7 @@ bool Program::Start(int ms)
     CloseLog();
     const std::string base = "kv_program_" + std::to_string(getpid());
     if (!CreateLog(base.c_str(), 0, 0)) return false;
-    m_logPath = (ProgramDirectory() / (base + "~0.log")).string();
+    m_logPath = (BuildProgramDirectory() / (base + "~0.log")).string();
     // The launch record the framework reads, named on the command line.
     EXPECT_TRUE(m_store.Open());
     m_key = kvtools::NewLaunchKey();
@@ -353,13 +350,7 @@ bool Program::End(int ms)
     return ended && m_runAnswer == 0 && (served || !m_peer->Connected());
 }
 
-std::string Program::LogText() const
-{
-    std::ifstream in(m_logPath, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string Program::LogText() const { return ReadWholeFile(m_logPath); }
 
 std::vector<std::string> Program::Misses() const { return g_misses ? g_misses->Misses() : std::vector<std::string>{}; }
 

@@ -6,30 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "game/ProgramFiles.h"
-#include "platform/Files.h"
 
 namespace gametest {
 
 namespace fs = std::filesystem;
-
-std::string ReadWholeFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-namespace {
-
-fs::path ProgramDirectory() { return plat::ToNativePath(plat::GetProgramDirectory().c_str()); }
-
-} // namespace
 
 ScratchProgram::ScratchProgram(const std::string& name)
 {
@@ -39,7 +22,7 @@ ScratchProgram::ScratchProgram(const std::string& name)
     std::error_code ec;
     fs::remove_all(m_dir, ec);
     try {
-        programtest::CopyProgramDirectory(ProgramDirectory(), m_dir, true);
+        programtest::CopyProgramDirectory(programtest::BuildProgramDirectory(), m_dir, true);
     } catch (const fs::filesystem_error&) {
         return;
     }
@@ -61,7 +44,7 @@ ScratchProgram::~ScratchProgram()
 pid_t StartLauncher(const fs::path& dir, uint16_t port,
                     const std::vector<std::pair<std::string, std::string>>& environment, unsigned alarmSeconds)
 {
-    const std::string launcher = (ProgramDirectory() / "kv_launch").string();
+    const std::string launcher = (programtest::BuildProgramDirectory() / "kv_launch").string();
     const std::string program = (dir / "Kelvane").string();
     const std::string portText = std::to_string(port);
     const std::string area = std::to_string(kTestAreaId);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "framework/net/PacketKeySettings.h"
+#include "game/ProgramFiles.h"
 
 namespace gametest {
 
@@ -26,7 +27,7 @@ constexpr int kTestLoginValue = 4242;
 constexpr uint32_t kTestAreaId = 17;
 constexpr uint32_t kTestAccount = 900001;
 
-std::string ReadWholeFile(const std::filesystem::path& path);
+using programtest::ReadWholeFile;
 
 // Forks kv_launch starting dir's "Kelvane" against 127.0.0.1:port as the
 // test's own user (area 17, account 900001, KV_LOGIN_VALUE 4242), with the
