@@ -1,25 +1,9 @@
 // The kit's quick phrases.
 #include "tools/kit/Phrases.h"
 
+#include "tools/layout/LayoutWriter.h"
+
 namespace kvkit {
-
-namespace {
-
-// A text as an attribute value in double quotes.
-std::string Attribute(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
-    }
-    return out;
-}
-
-} // namespace
 
 std::string PhraseSoundName(const std::string& group, const std::string& who, int n)
 {
@@ -38,7 +22,7 @@ std::string EmoteXml(const std::vector<std::vector<std::string>>& phrases)
             for (const auto& row : phrases) {
                 if (row.size() < 3 || row[0] != group || row[1] != who) continue;
                 ++n;
-                out += "    <words say=\"" + Attribute(row[2]) + "\" ogg_res=\"game." + PhraseSoundName(group, who, n) +
+                out += "    <words say=\"" + kvtools::XmlEscaped(row[2]) + "\" ogg_res=\"game." + PhraseSoundName(group, who, n) +
                        "\" ani_res=\"\"/>\n";
             }
             out += std::string("  </") + who + ">\n";

@@ -5,9 +5,7 @@
 
 namespace kvtools {
 
-namespace {
-
-std::string Escaped(const std::string& value)
+std::string XmlEscaped(const std::string& value)
 {
     std::string out;
     for (char c : value) {
@@ -23,6 +21,8 @@ std::string Escaped(const std::string& value)
     return out;
 }
 
+namespace {
+
 // Iterative, so a deeply nested test document writes as well as a flat one.
 void Write(const LayoutElement& root, std::string& out)
 {
@@ -35,7 +35,7 @@ void Write(const LayoutElement& root, std::string& out)
         out.append(2 * stack.size(), ' ');
         out += "<" + e.name;
         for (const auto& [name, value] : e.attributes)
-            out += " " + name + "=\"" + Escaped(value) + "\"";
+            out += " " + name + "=\"" + XmlEscaped(value) + "\"";
         if (e.children.empty()) {
             out += " />\n";
             return;

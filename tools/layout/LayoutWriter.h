@@ -31,6 +31,10 @@ struct LayoutElement
     }
 };
 
+// A value with the five XML special characters escaped, as the writer
+// writes attribute values.
+std::string XmlEscaped(const std::string& value);
+
 // A "GUI" element of a type, with its id when id is not empty.
 LayoutElement LayoutNode(const std::string& type, const std::string& id = "");
 

@@ -1,6 +1,7 @@
 // The kit builder's output: the same sources and password give the same
 // bytes; a settings file that is there keeps its keys; a password that is
-// not 18 letters builds nothing; the password is never printed.
+// not 18 letters builds nothing; the password is never printed; a phrase's
+// markup characters reach the phrase file's reader as they were.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,9 @@
 #include <random>
 #include <string>
 
+#include "engine/core/XmlDocument.h"
 #include "tools/kit/KitTestSupport.h"
+#include "tools/kit/Phrases.h"
 #include "tools/kit/Texts.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +111,19 @@ TEST_F(KitBuild, a_password_that_is_not_18_letters_builds_nothing)
         EXPECT_EQ(said.find(bad), std::string::npos) << "not even a wrong password is printed";
         EXPECT_FALSE(fs::exists(Out("bad") + "/Game.Dat")) << bad;
     }
+}
+
+TEST(KitPhrases, markup_characters_of_a_phrase_read_back_from_the_phrase_file_as_written)
+{
+    const std::string say = "a<b>&\"c'd";
+    const std::string xml = kvkit::EmoteXml({{"dialect", "man", say}});
+    IXmlDocument* doc = CreateXmlDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->LoadMemory(xml.data(), static_cast<unsigned>(xml.size()), 0), 1) << xml;
+    const int words = doc->FirstChild(doc->FirstChild(doc->FirstRoot("dialect", 1), "man", 1), "words", 1);
+    EXPECT_STREQ(doc->GetAttribute(words, "say", "", 1), say.c_str()) << xml;
+    EXPECT_STREQ(doc->GetAttribute(words, "ogg_res", "", 1), "game.qp_dm_1") << xml;
+    doc->Release();
 }
 
 } // namespace
