@@ -161,6 +161,16 @@ int ExpectPlaysDrawn(const Screen& shot, const Screen& before, const GameChildre
     return shown;
 }
 
+bool PlaysAtRest(const GameChildren& children)
+{
+    for (const uiPlayCards* area : children.playArea)
+        for (const uiCard* card = area->NextCard(nullptr); card; card = area->NextCard(card))
+            if (card->IsMoving()) return false;
+    for (const GUI* effect : children.effects)
+        if (OnScreen(effect)) return false;
+    return !OnScreen(children.bombRunImage);
+}
+
 ProgramOptions RealWindowOptions() { return ProgramOptions{{}, "", "sound-recorder/Sound.dll", [] { SDL_TLSCleanup(); }}; }
 
 bool RealWindow::Start(std::string* why)

@@ -84,6 +84,9 @@ void ExpectCardFaces(const Screen& shot, const Screen& before, const uiPlayCards
 // - the cards of every play on the table face up (ExpectCardFaces); the
 //   plays shown.
 int ExpectPlaysDrawn(const Screen& shot, const Screen& before, const GameChildren& children);
+// No card of a play on its way and no play's effect over the table: the
+// plays lie where they landed, uncovered.
+bool PlaysAtRest(const GameChildren& children);
 
 // The options of a program in the real window: SDL's video is the test's,
 // so the recording audio library stands in for the real one, which would

@@ -46,6 +46,8 @@ TEST_F(ProgramScreens, the_table_at_the_deal_in_the_middle_of_play_and_at_the_re
     ASSERT_NO_FATAL_FAILURE(PlayOutByClicks([&](int) {
         // Once the own hand is half gone and a play lies on the table.
         if (!play.Empty() || hands[kOwnChair].size() > 16 || last.empty()) return;
+        // Else the next turn's.
+        if (!program.RunUntil([&] { return PlaysAtRest(children()); }, 300)) return;
         play = window.Shot(program, "program_play");
         EXPECT_GT(ExpectPlaysDrawn(play, table, children()), 0) << "a play on the table in " << play.path;
     }));

@@ -148,14 +148,19 @@ TEST_F(ServerScreens, a_whole_game_in_a_real_window_shows_the_room_the_seats_the
     ExpectDrawn(roar, table, children().noRoar, 0.6, "the no-roar button");
     ExpectDrawn(roar, table, children().clock, 0.5, "the clock");
 
-    // The middle of play: a third of the own hand gone, cards on the table.
+    // The middle of play: a third of the own hand gone, on the own turn
+    // (the computers, who take no time, wait for it) once the plays on the
+    // table have landed; else on the next own turn.
     Screen play;
-    ASSERT_NO_FATAL_FAILURE(PlayToTheResult(true, [&] {
-        if (!play.Empty() || state.phase != 2 || children().hand[1]->CountCards() > 18) return;
-        int onTable = 0;
+    const auto onTable = [&] {
+        int cards = 0;
         for (const uiPlayCards* area : children().playArea)
-            onTable += area->CountCards();
-        if (onTable == 0) return;
+            cards += area->CountCards();
+        return cards;
+    };
+    ASSERT_NO_FATAL_FAILURE(PlayToTheResult(true, [&] {
+        if (!play.Empty() || children().hand[1]->CountCards() > 18 || !OwnPlayTurn()) return;
+        if (!program.RunUntil([&] { return PlaysAtRest(children()) && onTable() > 0; }, 150)) return;
         play = window.Shot(program, "server_play");
         EXPECT_GT(ExpectPlaysDrawn(play, table, children()), 0) << "a play on the table in " << play.path;
     }));
