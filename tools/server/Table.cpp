@@ -492,6 +492,8 @@ void Table::EndGame(const std::array<bool, kChairs>& winners)
         m_roundPoints = 0;
         Broadcast(Points());
     }
+    // A hand still held is shown to the other three: its own client holds
+    // it already, and has no place for its own shown hand on the table.
     for (int i = 0; i < kChairs; ++i)
     {
         const Chair& c = ChairAt(i);
@@ -501,7 +503,9 @@ void Table::EndGame(const std::array<bool, kChairs>& winners)
         shown.chair = static_cast<uint8_t>(i);
         shown.count = static_cast<uint8_t>(c.hand.size());
         std::copy(c.hand.begin(), c.hand.end(), shown.cards);
-        Broadcast(shown);
+        for (int other = 0; other < kChairs; ++other)
+            if (other != i)
+                ToChair(other, shown);
     }
 
     GameResultMsg r{};

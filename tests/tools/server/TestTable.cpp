@@ -108,6 +108,36 @@ TEST(Table, a_game_says_its_messages_in_the_order_the_client_expects)
     EXPECT_GT(rec.All<PlayMsg>().front().count, 0);
 }
 
+TEST(Table, the_hands_still_held_at_the_end_are_shown_to_the_other_players_only)
+{
+    int shownHands = 0;
+    for (uint32_t seed : {1u, 2u, 3u, 7u, 42u})
+    {
+        TableRecorder rec;
+        Table table(Instant(seed), rec);
+        rec.Watch(&table);
+        uint64_t now = 0;
+        PlayGames(table, 3, now);
+        ASSERT_EQ(table.GamesPlayed(), 3) << "seed " << seed;
+        EXPECT_TRUE(rec.All<ShowHandMsg>(-1).empty()) << "seed " << seed;
+        std::map<int, std::vector<int>> seenBy; // shown chair -> the chairs it went to
+        for (const TableMessage& m : rec.messages)
+        {
+            ShowHandMsg shown;
+            if (m.id != ShowHandMsg::kId ||
+                !DecodeGameMessage(m.data.data(), static_cast<int>(m.data.size()), shown))
+                continue;
+            ++shownHands;
+            EXPECT_NE(m.chair, static_cast<int>(shown.chair)) << "seed " << seed;
+            EXPECT_GT(shown.count, 0);
+            seenBy[shown.chair].push_back(m.chair);
+        }
+        for (const auto& [chair, to] : seenBy)
+            EXPECT_EQ(to.size() % 3, 0u) << "seed " << seed << ", chair " << chair;
+    }
+    EXPECT_GT(shownHands, 0);
+}
+
 TEST(Table, the_same_seed_deals_the_same_hands_and_another_seed_others)
 {
     std::mt19937 a(77), b(77), c(78);
