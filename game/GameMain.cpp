@@ -7,6 +7,7 @@
 #include "framework/social/SocialControls.h"
 #include "game/GameModuleHost.h"
 #include "game/GameUI.h"
+#include "platform/Gdi.h"
 #include "platform/Window.h"
 #include "platform/sdl/DisplayChoice.h"
 
@@ -26,6 +27,8 @@ int GameMain(plat::HINSTANCE instance, plat::HINSTANCE, const char*, int)
 {
     // Before the first window: a real display when there is one.
     (void)plat::ChooseDisplayBackend(); // the name it picked is not needed
+    // The installed faces are looked up while the resources load.
+    plat::PrepareFonts();
     // A termination request of the system closes the window as a user would.
     plat::CloseWindowsOnTermination();
     InstallFrameworkParts();

@@ -132,15 +132,23 @@ GdiObject* StockBitmap()
     return bitmap;
 }
 
+// The stock font's glyphs are made on the first use of its text (see
+// StockGlyphs), so that a DC made for pixels alone does not wait for the
+// font lookup.
 GdiObject* StockFont()
 {
     static GdiObject* font = [] {
         GdiObject* o = NewObject(OBJ_FONT);
         o->stock = true;
         o->logFont = DefaultLogFont();
-        o->font = MakeFont(o->logFont);
         return o;
     }();
+    return font;
+}
+
+std::shared_ptr<glyph::Font> StockGlyphs()
+{
+    static const std::shared_ptr<glyph::Font> font = MakeFont(DefaultLogFont());
     return font;
 }
 
@@ -842,14 +850,20 @@ namespace {
 // The selected font of a DC, copied out so that text work runs unlocked.
 bool FontOf(HDC hdc, std::shared_ptr<glyph::Font>* font, LOGFONTA* lf, DcObject* state)
 {
-    std::lock_guard guard(g_gdiLock);
-    DcObject* dc = LiveDc(hdc);
-    if (!dc)
-        return false;
-    *font = g_builtInGlyphs ? nullptr : dc->font->font;
-    *lf = dc->font->logFont;
-    if (state)
-        *state = *dc;
+    bool stock = false;
+    {
+        std::lock_guard guard(g_gdiLock);
+        DcObject* dc = LiveDc(hdc);
+        if (!dc)
+            return false;
+        stock = !g_builtInGlyphs && dc->font->stock;
+        *font = g_builtInGlyphs ? nullptr : dc->font->font;
+        *lf = dc->font->logFont;
+        if (state)
+            *state = *dc;
+    }
+    if (stock)
+        *font = StockGlyphs(); // its first use may look the faces up
     return true;
 }
 
@@ -1069,6 +1083,17 @@ BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* out)
     glyph::MeasureLine(*font, text, count, &w, &h);
     *out = {w, h};
     return 1;
+}
+
+void PrepareFonts()
+{
+    // The stock font is the painter's default font as well.
+    const LOGFONTA lf = DefaultLogFont();
+    glyph::FontSpec spec;
+    spec.height = lf.lfHeight;
+    spec.weight = lf.lfWeight;
+    spec.face.assign(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    glyph::PrepareFaces(spec);
 }
 
 bool UseBuiltInGlyphs(bool on)

@@ -233,6 +233,11 @@ int DrawTextA(HDC hdc, const char* text, int count, RECT* rect, UINT format);
 BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count);
 BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* out);
 
+// Starts the lookup of the installed faces in the background, so that the
+// first font (the painter's, made after the resources are loaded) finds
+// them ready. A program calls it once, early; fonts work without it.
+void PrepareFonts();
+
 // Every font draws with the built-in box font while on: glyphs that do not
 // depend on the faces installed, for golden images. Answers the old state.
 bool UseBuiltInGlyphs(bool on);

@@ -170,7 +170,6 @@ int Logger::OpenNextFile()
         core_platform::NoteLogFile(m_path);
         std::snprintf(note, sizeof note, "创建新文件 %s, 上一日志文件已满!\n\r", name);
         WriteOut(m_file, note, std::strlen(note), nullptr);
-        (void)core_platform::FlushFile(m_file);
         return 1;
     }
 
@@ -208,8 +207,10 @@ void Logger::Flush()
 
     if (m_file != core_platform::kNoFile) {
         // Write errors are ignored: the log has nowhere to report them.
+        // The write hands the lines to the system, which keeps them if the
+        // program dies; waiting for the disk as well stalled the user
+        // interface thread for milliseconds a line.
         WriteOut(m_file, filled, size, nullptr);
-        (void)core_platform::FlushFile(m_file);
     }
     if (m_console && m_consoleHandle != core_platform::kNoFile) {
         bool failed = false;

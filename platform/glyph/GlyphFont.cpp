@@ -16,6 +16,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace plat::glyph {
@@ -72,14 +74,19 @@ FaceRef RefOf(FcPattern* font) {
   return ref;
 }
 
+// Fontconfig's configuration is only freed by FcFini, at the exit.
+void FinishFontconfigAtExit() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::atexit(FcFini); });
+}
+
 // Fontconfig's best face for a pattern; with `family` set, only a face that
 // carries that family name itself (fontconfig always answers something).
 // An empty file name means no face.
 FaceRef Match(const std::string& family, const char* lang, char32_t mustHave) {
   static const bool ready = [] {
     if (FcConfigGetCurrent() == nullptr) return false;
-    // Fontconfig's configuration is only freed by FcFini.
-    std::atexit(FcFini);
+    FinishFontconfigAtExit();
     return true;
   }();
   if (!ready) return {};
@@ -145,6 +152,51 @@ std::string GbkNameToUtf8(const std::string& gbk) {
 // system's default face has it (10 of 12 pixels).
 int StandInAscent(int h) { return (h * 859 + 500) / 1000; }
 
+// The faces every font draws from besides its own, looked up once; like
+// the faces themselves they live as long as the process. Under FtLock.
+struct StandardFaces {
+  FaceRef mono = Match("WenQuanYi Zen Hei Mono", nullptr, 0);
+  FaceRef sharp = Match("WenQuanYi Zen Hei Sharp", nullptr, 0);
+  FaceRef cjk = Match("", "zh-cn", 0x4E2D);
+  FaceRef any = Match("", nullptr, 0);
+};
+
+const StandardFaces& Standard() {
+  static const StandardFaces* faces = new StandardFaces;
+  return *faces;
+}
+
+// The thread that prepares the faces; the exit waits for it, before
+// fontconfig is finished.
+class FacePreparation {
+ public:
+  explicit FacePreparation(const FontSpec& first) {
+    try {
+      thread_ = std::thread([first] {
+        {
+          std::lock_guard lock(FtLock());
+          const StandardFaces& faces = Standard();
+          for (const FaceRef* r : {&faces.mono, &faces.sharp, &faces.cjk, &faces.any}) {
+            if (!r->file.empty()) (void)OpenFace(r->file, r->index);
+          }
+        }
+        // Its family is looked up and kept; the font itself is not.
+        (void)Font::Create(first);
+      });
+    } catch (const std::system_error&) {
+      // No thread: the first font looks the faces up itself.
+    }
+  }
+  ~FacePreparation() {
+    if (thread_.joinable()) thread_.join();
+  }
+  FacePreparation(const FacePreparation&) = delete;
+  FacePreparation& operator=(const FacePreparation&) = delete;
+
+ private:
+  std::thread thread_;
+};
+
 }  // namespace
 
 struct Font::Impl {
@@ -203,10 +255,11 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   auto known = families->find(family);
   if (known == families->end()) known = families->emplace(family, family.empty() ? FaceRef{} : Match(family, nullptr, 0)).first;
   const FaceRef own = known->second;
-  static const FaceRef mono = Match("WenQuanYi Zen Hei Mono", nullptr, 0);
-  static const FaceRef sharp = Match("WenQuanYi Zen Hei Sharp", nullptr, 0);
-  static const FaceRef cjk = Match("", "zh-cn", 0x4E2D);
-  static const FaceRef any = Match("", nullptr, 0);
+  const StandardFaces& standard = Standard();
+  const FaceRef& mono = standard.mono;
+  const FaceRef& sharp = standard.sharp;
+  const FaceRef& cjk = standard.cjk;
+  const FaceRef& any = standard.any;
   font->standIn_ = own.file.empty();
   auto add = [&refs](const FaceRef& r) {
     if (r.file.empty()) return;
@@ -297,6 +350,14 @@ std::shared_ptr<Font> Font::Create(const FontSpec& spec) {
   m.underlined = s.underline;
   m.struckOut = s.strikeOut;
   return font;
+}
+
+void PrepareFaces(const FontSpec& first) {
+  // Registered before the preparation, so that at the exit the thread is
+  // waited for first and fontconfig finished after it.
+  FinishFontconfigAtExit();
+  (void)FtLock();
+  static FacePreparation preparation(first);
 }
 
 int Font::Advance(uint32_t code) const {

@@ -97,6 +97,13 @@ class Font {
   std::unique_ptr<Impl> impl_;
 };
 
+// Looks up the faces every font draws from, and the family of `first` (the
+// font the program will ask for first), on a thread of its own, once:
+// fontconfig's set-up reads the system's whole configuration (some 10 ms),
+// which a program can spend while it loads its resources. A font made
+// meanwhile waits for the lookup; the exit waits for the thread.
+void PrepareFaces(const FontSpec& first);
+
 // GBK (code page 936) character to Unicode; 0 when the code is no character.
 char32_t GbkToUnicode(uint32_t code);
 // Unicode to the GBK code (lead x 256 + trail, or a byte); 0 when GBK lacks it.

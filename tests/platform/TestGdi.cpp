@@ -382,6 +382,36 @@ TEST_F(Gdi, dc_settings_answer_their_previous_values)
     DeleteDC(dc);
 }
 
+namespace {
+
+// The metrics of the DC's font are the 12-pixel default font's grid.
+void ExpectDefaultGrid(HDC dc)
+{
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(dc, &tm));
+    EXPECT_EQ(tm.tmHeight, 12);
+    EXPECT_EQ(tm.tmAscent, 10);
+    EXPECT_EQ(tm.tmDescent, 2);
+    EXPECT_EQ(tm.tmAveCharWidth, 6);
+    EXPECT_EQ(tm.tmMaxCharWidth, 12);
+}
+
+} // namespace
+
+TEST_F(Gdi, the_default_font_draws_while_the_fonts_are_prepared_in_the_background)
+{
+    PrepareFonts();
+    // A DC made for pixels alone, then the default font's text at once.
+    HDC dc = CreateCompatibleDC(nullptr);
+    ExpectDefaultGrid(dc);
+    GLYPHMETRICS gm{};
+    const UINT code = 0xC5C6; // a double-byte character
+    const DWORD size = GetGlyphOutlineA(dc, code, GGO_BITMAP, &gm, 0, nullptr, nullptr);
+    EXPECT_NE(size, GDI_ERROR);
+    EXPECT_GT(size, 0u);
+    DeleteDC(dc);
+}
+
 TEST_F(Gdi, the_default_font_has_the_twelve_pixel_metrics)
 {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -584,13 +614,7 @@ TEST_F(Gdi, the_built_in_box_font_has_the_default_grid_and_draws_boxes)
 {
     EXPECT_FALSE(UseBuiltInGlyphs(true));
     HDC dc = CreateCompatibleDC(nullptr);
-    TEXTMETRICA tm{};
-    ASSERT_TRUE(GetTextMetricsA(dc, &tm));
-    EXPECT_EQ(tm.tmHeight, 12);
-    EXPECT_EQ(tm.tmAscent, 10);
-    EXPECT_EQ(tm.tmDescent, 2);
-    EXPECT_EQ(tm.tmAveCharWidth, 6);
-    EXPECT_EQ(tm.tmMaxCharWidth, 12);
+    ExpectDefaultGrid(dc);
     GLYPHMETRICS gm{};
     // A single-byte character: a 4 x 9 box one pixel into its 6-pixel cell.
     EXPECT_EQ(GetGlyphOutlineA(dc, 'A', GGO_BITMAP, &gm, 0, nullptr, nullptr), 4u * 9u);

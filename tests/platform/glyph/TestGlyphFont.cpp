@@ -45,16 +45,21 @@ bool MonoBit(const Image& img, unsigned x, unsigned y) {
   return (img.bytes[y * pitch + x / 8] >> (7 - x % 8) & 1) != 0;
 }
 
-TEST(GlyphFont, default_face_missing_maps_to_the_cjk_face_on_the_default_grid) {
-  auto font = MakeFont("宋体", 12);
-  ASSERT_NE(font, nullptr);
-  EXPECT_TRUE(font->IsStandIn());
-  const FontMetrics& m = font->Metrics();
+// The system's 12-pixel default font's grid.
+void ExpectDefaultGrid(const FontMetrics& m) {
   EXPECT_EQ(m.height, 12);
   EXPECT_EQ(m.ascent, 10);
   EXPECT_EQ(m.descent, 2);
   EXPECT_EQ(m.aveCharWidth, 6);
   EXPECT_EQ(m.maxCharWidth, 12);
+}
+
+TEST(GlyphFont, default_face_missing_maps_to_the_cjk_face_on_the_default_grid) {
+  auto font = MakeFont("宋体", 12);
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(font->IsStandIn());
+  const FontMetrics& m = font->Metrics();
+  ExpectDefaultGrid(m);
   EXPECT_EQ(m.internalLeading, 0);
   EXPECT_EQ(m.weight, 400);
 }
@@ -270,6 +275,22 @@ TEST(GlyphFont, fonts_draw_from_several_threads_at_once) {
   }
   for (auto& th : threads) th.join();
   for (int b : bad) EXPECT_EQ(b, 0);
+}
+
+TEST(GlyphFont, a_font_made_while_the_faces_are_being_prepared_is_the_same_font) {
+  FontSpec first;
+  first.face = "宋体";
+  first.height = 12;
+  PrepareFaces(first);
+  PrepareFaces(first);  // once: a second call starts nothing
+  // Made at once, while the preparation may still run.
+  auto font = MakeFont("宋体", 12);
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(font->IsStandIn());
+  ExpectDefaultGrid(font->Metrics());
+  const Image img = Fetch(*font, Code("牌"), kGlyphMono);
+  EXPECT_NE(img.size, kGlyphError);
+  EXPECT_GT(img.size, 0u);
 }
 
 TEST(GbkTable, codes_map_both_ways) {
