@@ -186,15 +186,27 @@ int XFontFitChars(int handle, const char* text, int width, int* count, int* over
 
 // [SECTION] creation ---------------------------------------------------------
 
-XFont::XFont() : m_glyphs(new std::atomic<GlyphImage*>[kGlyphCount])
+struct XFont::GlyphPage {
+    std::atomic<GlyphImage*> glyphs[kGlyphPageCodes];
+    GlyphPage()
+    {
+        for (auto& glyph : glyphs) glyph.store(nullptr, std::memory_order_relaxed);
+    }
+};
+
+XFont::XFont()
 {
-    for (int i = 0; i < kGlyphCount; ++i) m_glyphs[i].store(nullptr, std::memory_order_relaxed);
+    for (auto& page : m_glyphPages) page.store(nullptr, std::memory_order_relaxed);
 }
 
 XFont::~XFont()
 {
-    for (int i = 0; i < kGlyphCount; ++i) delete m_glyphs[i].load(std::memory_order_relaxed);
-    delete[] m_glyphs;
+    for (auto& slot : m_glyphPages) {
+        GlyphPage* page = slot.load(std::memory_order_relaxed);
+        if (!page) continue;
+        for (auto& glyph : page->glyphs) delete glyph.load(std::memory_order_relaxed);
+        delete page;
+    }
 }
 
 int XFont::Create(plat::HDC hdc, const plat::LOGFONTA* desc, unsigned flags)
@@ -305,11 +317,24 @@ bool XFont::MakeGlyph(unsigned code, GlyphImage* out)
     return true;
 }
 
+GlyphImage* XFont::CachedGlyph(unsigned code) const
+{
+    const GlyphPage* page = m_glyphPages[code / kGlyphPageCodes].load(std::memory_order_acquire);
+    return page ? page->glyphs[code % kGlyphPageCodes].load(std::memory_order_acquire) : nullptr;
+}
+
 void XFont::RasterizeGlyph(unsigned code)
 {
     if (code >= unsigned(kGlyphCount)) return;
     plat::ScopedCriticalSection lock(m_glyphLock);
-    if (m_glyphs[code].load(std::memory_order_acquire)) return;
+    if (CachedGlyph(code)) return;
+    std::atomic<GlyphPage*>& slot = m_glyphPages[code / kGlyphPageCodes];
+    GlyphPage* page = slot.load(std::memory_order_acquire);
+    if (!page) {
+        page = new (std::nothrow) GlyphPage;
+        if (!page) return;
+        slot.store(page, std::memory_order_release);
+    }
     auto* glyph = new (std::nothrow) GlyphImage;
     if (!glyph) return;
     if (!MakeGlyph(code, glyph)) {
@@ -326,16 +351,15 @@ void XFont::RasterizeGlyph(unsigned code)
         glyph->originX = 0;
         glyph->topOffset = 0;
     }
-    m_glyphs[code].store(glyph, std::memory_order_release);
+    page->glyphs[code % kGlyphPageCodes].store(glyph, std::memory_order_release);
 }
 
 const GlyphImage* XFont::Glyph(unsigned code)
 {
     if (code >= unsigned(kGlyphCount)) return nullptr;
-    GlyphImage* glyph = m_glyphs[code].load(std::memory_order_acquire);
-    if (glyph) return glyph;
+    if (GlyphImage* glyph = CachedGlyph(code)) return glyph;
     RasterizeGlyph(code);
-    return m_glyphs[code].load(std::memory_order_acquire);
+    return CachedGlyph(code);
 }
 
 // [SECTION] measuring --------------------------------------------------------

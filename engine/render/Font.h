@@ -122,9 +122,17 @@ public:
     int ClassWidth(unsigned code) const { return code <= 128 ? m_metrics.tmAveCharWidth : m_metrics.tmMaxCharWidth; }
 
 private:
-    bool MakeGlyph(unsigned code, GlyphImage* out);
+    struct GlyphPage;
+    static constexpr unsigned kGlyphPageCodes = 256;
 
-    std::atomic<GlyphImage*>* m_glyphs; // 65535 entries, code 65535 has none
+    bool MakeGlyph(unsigned code, GlyphImage* out);
+    // The cached glyph of code, null before its first use.
+    GlyphImage* CachedGlyph(unsigned code) const;
+
+    // The glyph cache of codes 0 to 65534 (65535 has none) in pages of 256
+    // codes, each made with the first glyph of its range: a font costs
+    // nothing for the codes it never draws.
+    std::atomic<GlyphPage*> m_glyphPages[65536 / kGlyphPageCodes];
     plat::TEXTMETRICA m_metrics{};
     plat::LOGFONTA m_logFont{};
     unsigned m_glyphFormat = plat::GGO_BITMAP;

@@ -205,6 +205,22 @@ TEST_F(FakeFont, each_character_is_rasterised_once)
     EXPECT_EQ(FakeGlyphs::Calls()['b'], 2);
 }
 
+TEST_F(FakeFont, glyphs_across_the_whole_code_range_are_made_once_and_kept)
+{
+    // Both edges of the code range and of the cache's ranges of 256 codes.
+    const unsigned codes[] = {0, 1, 255, 256, 511, 0xB0A1, 0xB0A2, 0xD6D0, 65279, 65280, 65534};
+    std::vector<const GlyphImage*> first;
+    for (unsigned code : codes) first.push_back(m_font->Glyph(code));
+    for (size_t i = 0; i < std::size(codes); ++i) {
+        SCOPED_TRACE(codes[i]);
+        ASSERT_NE(first[i], nullptr);
+        EXPECT_EQ(m_font->Glyph(codes[i]), first[i]);
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(first[j], first[i]);
+    }
+    EXPECT_EQ(m_font->Glyph(65535), nullptr);
+    EXPECT_EQ(m_font->Glyph(70000), nullptr);
+}
+
 TEST_F(FakeFont, blank_and_undrawable_characters_get_an_empty_cell_of_the_average_width)
 {
     for (unsigned code : {unsigned(' '), 0xFFu, unsigned('S')}) {
