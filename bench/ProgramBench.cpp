@@ -8,6 +8,16 @@
 //     iteration, the time to inflate and decode the packs alone (the
 //     game's, the faces' and the framework's, every resource of their lists
 //     loaded, as the start-up does), its limit: at most 1.5 times it;
+//     of_packs is the ratio of the sums, of_packs_median the median of the
+//     iterations' own ratios, each of a start-up and the packs loaded just
+//     before it (one slow iteration on a shared machine moves it less).
+//     Outside the packs,
+//     as measured (the median of 12 start-ups on a shared machine): the
+//     launcher and the program's libraries some 30 ms, the engine's start
+//     7 ms (most of it the sound device's probe), the window and its
+//     painter 7 ms, the framework's initialisation 15 ms, the first whole
+//     repaint 9 ms, and the frame loop's first interval (33 ms at 30
+//     frames a second), within which the handshake and the login end;
 //   - peak resident memory over a whole game: the program looking on at the
 //     local game server's table while its computers play a game through,
 //     its high-water mark read when the result is out (under 100 MB).
@@ -22,6 +32,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileLayer.h"
@@ -88,6 +99,7 @@ long PeakResidentKb(pid_t pid)
 void BM_StartUpToFirstTableFrame(benchmark::State& state)
 {
     double startUp = 0, packs = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         gametest::ScratchProgram program("bench_start_up");
         if (!program.Ready()) {
@@ -115,11 +127,16 @@ void BM_StartUpToFirstTableFrame(benchmark::State& state)
         state.SetIterationTime(took);
         startUp += took;
         packs += packsAlone;
+        ratios.push_back(took / packsAlone);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["start_up_s"] = startUp / n;
     state.counters["packs_alone_s"] = packs / n;
     state.counters["of_packs"] = startUp / packs; // at most 1.5
+    std::sort(ratios.begin(), ratios.end());
+    const size_t half = ratios.size() / 2;
+    state.counters["of_packs_median"] =
+        ratios.size() % 2 ? ratios[half] : (ratios[half - 1] + ratios[half]) / 2;
 }
 BENCHMARK(BM_StartUpToFirstTableFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

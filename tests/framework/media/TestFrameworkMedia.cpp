@@ -308,6 +308,9 @@ TEST_F(FrameworkMediaTest, the_panel_buttons_reach_the_sdk_unless_the_game_refus
     SendMediaId(kOwnAccount, kOwnArea, own);
     SendMediaId(kAliceAccount, kAliceArea, alice->Id());
     Sync();
+    // Her video can be opened once the SDK has her in the room, which it
+    // tells the client (her slot) from its own thread.
+    ASSERT_TRUE(Wait([&] { return GetMediaClient()->GetSlotRegion(alice->Id(), nullptr); }));
     FrameworkServices* services = framework;
     uiVideoPanel* panel = PanelOf(kAliceAccount, kAliceArea);
     ASSERT_NE(panel, nullptr);
