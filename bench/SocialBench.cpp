@@ -1,5 +1,7 @@
-// The chat history: one line appended to a 2,000-line history and the view
-// drawn, beside laying out and drawing the whole history once, in one run.
+// The chat history: one line appended to a history of 2,000 or 8,000 lines
+// and the view drawn, the page stacked in blocks of lines as the program
+// keeps it and, beside it, kept as one document (as it was before it was
+// stacked); and laying out and drawing the whole history once, in one run.
 // The lines go through the chat writer into a chat view of a headless
 // kernel window, each with a coloured nickname, text and a face.
 #include <benchmark/benchmark.h>
@@ -51,19 +53,30 @@ struct ChatWindow {
     void Draw() { plat::UpdateWindow(Browser()->Window()); }
 };
 
-void BM_AppendOneLineToHistoryAndDraw(benchmark::State& state)
+void AppendOneLineAndDraw(benchmark::State& state, int blockLines)
 {
     ChatWindow chat;
-    for (int i = 0; i < kHistory; ++i) chat.Line(i);
+    chat.Browser()->Page()->SetBlockLines(blockLines);
+    const int history = static_cast<int>(state.range(0));
+    for (int i = 0; i < history; ++i) chat.Line(i);
     chat.Draw();
-    int i = kHistory;
+    int i = history;
     for (auto _ : state) {
         chat.Line(i++);
         chat.Draw();
     }
     state.counters["full_parses"] = chat.Browser()->Page()->FullParses();
+    state.counters["documents"] = chat.Browser()->Page()->Documents();
 }
-BENCHMARK(BM_AppendOneLineToHistoryAndDraw)->Unit(benchmark::kMillisecond);
+
+void BM_AppendOneLineToHistoryAndDraw(benchmark::State& state)
+{
+    AppendOneLineAndDraw(state, plat::browser::HtmlPage::kBlockLines);
+}
+BENCHMARK(BM_AppendOneLineToHistoryAndDraw)->Arg(kHistory)->Arg(4 * kHistory)->Unit(benchmark::kMillisecond);
+
+void BM_AppendOneLineToOneDocumentAndDraw(benchmark::State& state) { AppendOneLineAndDraw(state, 0); }
+BENCHMARK(BM_AppendOneLineToOneDocumentAndDraw)->Arg(kHistory)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutAndDrawWholeHistory(benchmark::State& state)
 {

@@ -313,6 +313,14 @@ public:
         m_viewW = w;
         m_viewH = h;
     }
+    // A clip round everything drawn until PopClip (surface coordinates):
+    // one document of a stack draws only its own part of the view.
+    void PushClip(const litehtml::position& pos) { m_clips.push_back(Clip(pos)); }
+    void PopClip()
+    {
+        if (!m_clips.empty())
+            m_clips.pop_back();
+    }
     std::string TakeClickedLink()
     {
         std::string url;
@@ -367,6 +375,10 @@ public:
     {
         PageFont* f = Font(handle);
         if (!f || !f->font || !m_bits || color.alpha == 0)
+            return;
+        // Text is not cut to a clip: a run wholly outside it is left out.
+        RECT box{pos.left(), pos.top(), pos.right(), pos.bottom()};
+        if (!m_clips.empty() && !IntersectRect(&box, &box, &m_clips.back()))
             return;
         std::string gbk = Utf8ToGbk(text);
         SelectObject(m_dc, f->font);
@@ -638,14 +650,49 @@ private:
 
 // [page] ---------------------------------------------------------------------------
 
+// What a written piece is made of.
+struct HtmlPage::FragmentCheck {
+    bool closedPhrasing = false;
+    bool startsWithText = false;
+    bool endsWithBreak = false;
+    bool hasAnchor = false;
+};
+
+namespace {
+
+using FragmentCheck = HtmlPage::FragmentCheck;
+
+// One document of the page's stack. The first holds the text of the last
+// whole parse; each later one starts with the style sheets and the open
+// elements of that text and holds the lines added after it.
+struct PageBlock {
+    litehtml::document::ptr document;
+    // Where pieces are added, and the block box whose lines they become.
+    std::weak_ptr<litehtml::element> insertion;
+    std::weak_ptr<litehtml::element> lineBox;
+    int top = 0;   // the page y of the document's origin
+    int start = 0; // the page y where its own part of the page begins
+    int lines = 0; // line breaks added to it
+    bool laidOut = false;
+};
+
+} // namespace
+
 struct HtmlPage::Impl {
     litehtml::context context;
     PageContainer container;
-    litehtml::document::ptr document;
-    // Where the parser stood at the end of the text: pieces are added here.
-    std::weak_ptr<litehtml::element> insertion;
+    std::vector<PageBlock> blocks;
+    // The text a new block is made from; empty when later lines cannot
+    // stand in a document of their own (see BlockStart).
+    std::string blockStart;
+    bool blockStartKnown = false;
+    // The last block is full and ended with a line break: the next piece
+    // starts a new one.
+    bool splitDue = false;
 
     Impl() { context.load_master_stylesheet(PageStyleSheet()); }
+    // The documents delete their fonts through the container: they go first.
+    ~Impl() { blocks.clear(); }
 };
 
 namespace {
@@ -703,12 +750,6 @@ bool IsClosedPhrasing(const GumboNode* node, bool* anchor)
     }
 }
 
-struct FragmentCheck {
-    bool closedPhrasing = false;
-    bool startsWithText = false;
-    bool hasAnchor = false;
-};
-
 FragmentCheck CheckFragment(const std::string& utf8)
 {
     FragmentCheck check;
@@ -724,7 +765,9 @@ FragmentCheck CheckFragment(const std::string& utf8)
             check.closedPhrasing = IsClosedPhrasing(static_cast<const GumboNode*>(children.data[i]), &check.hasAnchor);
         if (children.length > 0) {
             const auto* first = static_cast<const GumboNode*>(children.data[0]);
+            const auto* last = static_cast<const GumboNode*>(children.data[children.length - 1]);
             check.startsWithText = first->type == GUMBO_NODE_TEXT || first->type == GUMBO_NODE_WHITESPACE;
+            check.endsWithBreak = last->type == GUMBO_NODE_ELEMENT && last->v.element.tag == GUMBO_TAG_BR;
         }
     }
     gumbo_destroy_output(&options, out);
@@ -739,16 +782,157 @@ bool InsideAnchor(litehtml::element::ptr e)
     return false;
 }
 
+std::string Marked(const std::string& text) { return text + "<" + kInsertionMark + "></" + kInsertionMark + ">"; }
+
+// The text parsed with the mark after it: the document, and where the
+// parser stood at its end.
+PageBlock ParseMarked(const std::string& text, HtmlPage::Impl* impl)
+{
+    PageBlock b;
+    const std::string marked = Marked(text);
+    b.document = litehtml::document::createFromUTF8(marked.c_str(), &impl->container, &impl->context);
+    if (!b.document || !b.document->root())
+        return b;
+    litehtml::element::ptr mark = b.document->root()->select_one(kInsertionMark);
+    litehtml::element::ptr parent = mark ? mark->parent() : nullptr;
+    if (!parent)
+        return b;
+    parent->removeChild(mark);
+    b.insertion = parent;
+    litehtml::element::ptr box = parent;
+    while (box->parent() && box->get_display() == litehtml::display_inline)
+        box = box->parent();
+    b.lineBox = box;
+    return b;
+}
+
+// --- a new block's start
+
+// Boxes the lines may stand in when they are split into documents: plain
+// blocks. Tables, lists and the like size themselves by their whole
+// content; an inline box open round the lines would be cut at each block.
+bool IsStackableAncestor(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_HTML: case GUMBO_TAG_BODY: case GUMBO_TAG_DIV: case GUMBO_TAG_CENTER: case GUMBO_TAG_BLOCKQUOTE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PutAttributeValue(std::string& out, const char* value)
+{
+    for (const char* p = value ? value : ""; *p; ++p) {
+        switch (*p) {
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += *p;
+        }
+    }
+}
+
+void PutStartTag(std::string& out, const GumboElement& e)
+{
+    out += '<';
+    out += gumbo_normalized_tagname(e.tag);
+    for (unsigned i = 0; i < e.attributes.length; ++i) {
+        const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+        out += ' ';
+        out += a->name;
+        out += "=\"";
+        PutAttributeValue(out, a->value);
+        out += '"';
+    }
+    out += '>';
+}
+
+bool IsMark(const GumboNode* n)
+{
+    if (n->type != GUMBO_NODE_ELEMENT || n->v.element.tag != GUMBO_TAG_UNKNOWN)
+        return false;
+    const GumboStringPiece& t = n->v.element.original_tag;
+    const std::size_t len = std::strlen(kInsertionMark);
+    return t.length > len && std::memcmp(t.data + 1, kInsertionMark, len) == 0;
+}
+
+// Depth first: the style elements (as text, in document order) and the
+// mark.
+void FindStylesAndMark(const GumboNode* n, std::string& styles, const GumboNode** mark)
+{
+    if (n->type != GUMBO_NODE_ELEMENT)
+        return;
+    if (IsMark(n)) {
+        *mark = n;
+        return;
+    }
+    const GumboElement& e = n->v.element;
+    if (e.tag == GUMBO_TAG_STYLE) {
+        PutStartTag(styles, e);
+        for (unsigned i = 0; i < e.children.length; ++i)
+            if (const auto* c = static_cast<const GumboNode*>(e.children.data[i]); c->type == GUMBO_NODE_TEXT)
+                styles += c->v.text.text;
+        styles += "</style>";
+        return;
+    }
+    for (unsigned i = 0; i < e.children.length; ++i)
+        FindStylesAndMark(static_cast<const GumboNode*>(e.children.data[i]), styles, mark);
+}
+
+// What the boxes round the insertion point do to the lines in them when
+// they stand in a document of their own: nothing, unless they are no
+// plain blocks, float, are placed, have a height or clip.
+bool BoxesAreStackable(litehtml::element::ptr e)
+{
+    for (; e; e = e->parent())
+        if (e->get_display() != litehtml::display_block || e->get_float() != litehtml::float_none ||
+            e->get_element_position() != litehtml::element_position_static ||
+            !e->get_css_height().is_predefined() || e->get_overflow() != litehtml::overflow_visible)
+            return false;
+    return true;
+}
+
+// The start of a new block for the text of the last whole parse: every
+// style sheet of it in a head, and the elements open at its end, with
+// their attributes. Empty when lines cannot be split off there.
+std::string BlockStart(const std::string& utf8, const PageBlock& first)
+{
+    if (!BoxesAreStackable(first.insertion.lock()))
+        return std::string();
+    const std::string marked = Marked(utf8);
+    GumboOutput* out = gumbo_parse(marked.c_str());
+    if (!out)
+        return std::string();
+    std::string styles;
+    const GumboNode* mark = nullptr;
+    FindStylesAndMark(out->root, styles, &mark);
+    std::vector<const GumboElement*> open;
+    bool stackable = mark != nullptr;
+    for (const GumboNode* n = mark ? mark->parent : nullptr; n && stackable; n = n->parent) {
+        if (n->type != GUMBO_NODE_ELEMENT)
+            break;
+        stackable = IsStackableAncestor(n->v.element.tag);
+        open.push_back(&n->v.element);
+    }
+    std::string start;
+    if (stackable && !open.empty() && open.back()->tag == GUMBO_TAG_HTML) {
+        std::reverse(open.begin(), open.end());
+        PutStartTag(start, *open[0]);
+        start += "<head>" + styles + "</head>";
+        for (std::size_t i = 1; i < open.size(); ++i)
+            PutStartTag(start, *open[i]);
+    }
+    gumbo_destroy_output(&kGumboDefaultOptions, out);
+    return start;
+}
+
 } // namespace
 
 HtmlPage::HtmlPage() : m_impl(std::make_unique<Impl>()) {}
 
-HtmlPage::~HtmlPage()
-{
-    // The document deletes its fonts through the container: it goes first.
-    if (m_impl)
-        m_impl->document.reset();
-}
+HtmlPage::~HtmlPage() = default;
 
 void HtmlPage::Open()
 {
@@ -767,30 +951,61 @@ void HtmlPage::Write(std::string_view gbk)
     std::string utf8 = GbkToUtf8(gbk);
     if (utf8.empty())
         return;
-    m_source += utf8;
-    if (m_needParse)
-        return;
-    if (!AppendPiece(utf8))
-        m_needParse = true;
     m_needLayout = true;
+    const FragmentCheck check = CheckFragment(utf8);
+    // A line after text that could not be added piece by piece: that text
+    // is parsed now (at most once between layouts, as the layout would),
+    // so that this line and the next are added to it.
+    if (m_needParse && check.closedPhrasing && !m_parsedSinceLayout) {
+        Rebuild();
+        m_parsedSinceLayout = true;
+    }
+    m_source += utf8;
+    if (!m_needParse && !AppendPiece(utf8, check))
+        m_needParse = true;
 }
 
-bool HtmlPage::AppendPiece(const std::string& utf8)
+bool HtmlPage::StartBlock()
 {
-    litehtml::element::ptr at = m_impl->insertion.lock();
-    if (!m_impl->document || !at)
+    Impl& m = *m_impl;
+    if (!m.blockStartKnown) {
+        m.blockStart = BlockStart(m_source.substr(0, m_parsedSize), m.blocks.front());
+        m.blockStartKnown = true;
+    }
+    if (m.blockStart.empty())
         return false;
-    FragmentCheck check = CheckFragment(utf8);
-    if (!check.closedPhrasing || (check.hasAnchor && InsideAnchor(at)))
+    PageBlock b = ParseMarked(m.blockStart, &m);
+    if (!b.document || b.insertion.expired() || b.lineBox.expired())
         return false;
-    // Text that meets text would have become one text in a whole parse.
+    m.blocks.push_back(std::move(b));
+    return true;
+}
+
+bool HtmlPage::AppendPiece(const std::string& utf8, const FragmentCheck& check)
+{
+    Impl& m = *m_impl;
+    if (m.blocks.empty() || !check.closedPhrasing)
+        return false;
+    // A full block ended with a line break: the next line starts a new one
+    // (or, where that cannot be, the last goes on growing).
+    if (m.splitDue && m_blockLines > 0)
+        (void)StartBlock();
+    m.splitDue = false;
+    PageBlock& block = m.blocks.back();
+    litehtml::element::ptr at = block.insertion.lock();
+    if (!block.document || !at)
+        return false;
+    if (check.hasAnchor && InsideAnchor(at))
+        return false;
+    // Text that meets text would have become one text in a whole parse. A
+    // new block follows a line break, never text.
     const std::size_t count = at->get_children_count();
     if (check.startsWithText && count > 0 && IsTextElement(at->get_child(static_cast<int>(count) - 1)))
         return false;
     // litehtml parses the piece as a document of its own (html, head, body)
     // below the insertion point: its body's children take the wrapper's
     // place.
-    m_impl->document->append_children_from_utf8(*at, utf8.c_str());
+    block.document->append_children_from_utf8(*at, utf8.c_str());
     std::vector<litehtml::element::ptr> wrappers;
     for (std::size_t i = count; i < at->get_children_count(); ++i)
         wrappers.push_back(at->get_child(static_cast<int>(i)));
@@ -809,27 +1024,28 @@ bool HtmlPage::AppendPiece(const std::string& utf8)
             }
         }
     }
+    block.laidOut = false;
+    if (check.endsWithBreak && ++block.lines >= m_blockLines)
+        m.splitDue = true;
     return true;
 }
 
 void HtmlPage::Rebuild()
 {
     Impl& m = *m_impl;
-    m.document.reset();
-    m.insertion.reset();
-    std::string text = m_source + "<" + kInsertionMark + "></" + kInsertionMark + ">";
-    m.document = litehtml::document::createFromUTF8(text.c_str(), &m.container, &m.context);
+    m.blocks.clear();
+    m.blockStart.clear();
+    m.blockStartKnown = false;
+    m.splitDue = false;
+    PageBlock first = ParseMarked(m_source, &m);
+    // The whole text is one block, full at once: later lines go to blocks
+    // of their own.
+    first.lines = m_blockLines;
+    m.blocks.push_back(std::move(first));
+    m_parsedSize = m_source.size();
     ++m_fullParses;
     m_needParse = false;
     m_needLayout = true;
-    if (!m.document || !m.document->root())
-        return;
-    if (litehtml::element::ptr mark = m.document->root()->select_one(kInsertionMark)) {
-        if (litehtml::element::ptr parent = mark->parent()) {
-            parent->removeChild(mark);
-            m.insertion = parent;
-        }
-    }
 }
 
 void HtmlPage::SetWidth(int width)
@@ -841,13 +1057,36 @@ void HtmlPage::SetWidth(int width)
     }
 }
 
+void HtmlPage::SetBlockLines(int lines)
+{
+    m_blockLines = std::max(0, lines);
+}
+
+int HtmlPage::Documents() const { return static_cast<int>(m_impl->blocks.size()); }
+
 void HtmlPage::LayOut()
 {
     if (m_needParse)
         Rebuild();
-    if (m_needLayout && m_impl->document) {
-        m_impl->container.SetView(m_width, 0);
-        m_impl->document->render(std::max(1, m_width));
+    if (m_needLayout) {
+        Impl& m = *m_impl;
+        m.container.SetView(m_width, 0);
+        const bool all = m_width != m_laidWidth;
+        for (PageBlock& b : m.blocks) {
+            if (b.document && (all || !b.laidOut))
+                b.document->render(std::max(1, m_width));
+            b.laidOut = true;
+        }
+        m_laidWidth = m_width;
+        m_parsedSinceLayout = false;
+        // Each block's lines go on where the one before ended.
+        for (std::size_t k = 1; k < m.blocks.size(); ++k) {
+            const PageBlock& prev = m.blocks[k - 1];
+            PageBlock& b = m.blocks[k];
+            const litehtml::element::ptr end = prev.lineBox.lock(), begin = b.lineBox.lock();
+            b.start = prev.top + (end ? end->get_placement().bottom() : 0);
+            b.top = b.start - (begin ? begin->get_placement().top() : 0);
+        }
     }
     m_needLayout = false;
 }
@@ -855,9 +1094,15 @@ void HtmlPage::LayOut()
 SIZE HtmlPage::ContentSize()
 {
     LayOut();
-    if (!m_impl->document)
+    const std::vector<PageBlock>& blocks = m_impl->blocks;
+    if (blocks.empty() || !blocks.front().document)
         return SIZE{m_width, 0};
-    return SIZE{std::max(m_width, m_impl->document->width()), std::max(0, m_impl->document->height())};
+    int width = m_width;
+    for (const PageBlock& b : blocks)
+        if (b.document)
+            width = std::max(width, b.document->width());
+    const PageBlock& last = blocks.back();
+    return SIZE{width, std::max(0, last.top + (last.document ? last.document->height() : 0))};
 }
 
 void HtmlPage::Draw(std::uint32_t* dst, int width, int height, int pitch, int scrollX, int scrollY)
@@ -870,10 +1115,20 @@ void HtmlPage::Draw(std::uint32_t* dst, int width, int height, int pitch, int sc
     if (!bits)
         return;
     std::fill(bits, bits + static_cast<std::size_t>(width) * height, 0xFFFFFFu);
-    if (m_impl->document) {
-        c.SetView(width, height);
-        litehtml::position clip(0, 0, width, height);
-        m_impl->document->draw(0, -scrollX, -scrollY, &clip);
+    c.SetView(width, height);
+    // Each block draws its own part of the view only, so that the walk
+    // over its elements is skipped for every block scrolled away.
+    const std::vector<PageBlock>& blocks = m_impl->blocks;
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        const PageBlock& b = blocks[k];
+        const int from = k == 0 ? scrollY : std::max(b.start, scrollY);
+        const int to = k + 1 < blocks.size() ? std::min(blocks[k + 1].start, scrollY + height) : scrollY + height;
+        if (!b.document || from >= to)
+            continue;
+        litehtml::position clip(0, from - scrollY, width, to - from);
+        c.PushClip(clip);
+        b.document->draw(0, -scrollX, b.top - scrollY, &clip);
+        c.PopClip();
     }
     for (int y = 0; y < height; ++y)
         std::memcpy(dst + static_cast<std::size_t>(y) * pitch, bits + static_cast<std::size_t>(y) * width,
@@ -883,25 +1138,55 @@ void HtmlPage::Draw(std::uint32_t* dst, int width, int height, int pitch, int sc
 std::string HtmlPage::Text()
 {
     LayOut();
-    if (!m_impl->document || !m_impl->document->root())
+    const std::vector<PageBlock>& blocks = m_impl->blocks;
+    if (blocks.empty() || !blocks.front().document || !blocks.front().document->root())
         return std::string();
     litehtml::tstring text;
-    m_impl->document->root()->get_text(text);
+    blocks.front().document->root()->get_text(text);
+    // A later block's own text is what was added to it.
+    for (std::size_t k = 1; k < blocks.size(); ++k)
+        if (litehtml::element::ptr at = blocks[k].insertion.lock())
+            for (std::size_t i = 0; i < at->get_children_count(); ++i)
+                at->get_child(static_cast<int>(i))->get_text(text);
     return Utf8ToGbk(text.c_str());
 }
 
 bool HtmlPage::ClickAt(int x, int y, std::string* url)
 {
     LayOut();
-    if (!m_impl->document)
+    const std::vector<PageBlock>& blocks = m_impl->blocks;
+    std::size_t k = blocks.size();
+    while (k > 1 && y < blocks[k - 1].start)
+        --k;
+    if (k == 0)
         return false;
+    --k;
+    // A box's bottom edge still holds its point: on the row where a block
+    // starts, a line of the block before is hit when this block's own
+    // lines are not.
+    if (k > 0 && y == blocks[k].start && blocks[k].document) {
+        const int at = y - blocks[k].top;
+        litehtml::element::ptr hit = blocks[k].document->root()->get_element_by_point(x, at, x, at);
+        bool own = false;
+        if (litehtml::element::ptr box = blocks[k].lineBox.lock(); hit && box) {
+            own = true;
+            for (litehtml::element::ptr e = box; e; e = e->parent())
+                own = own && e != hit;
+        }
+        if (!own)
+            --k;
+    }
+    const PageBlock& b = blocks[k];
+    if (!b.document)
+        return false;
+    y -= b.top;
     PageContainer& c = m_impl->container;
     c.m_hasClick = false;
     litehtml::position::vector redraw;
-    m_impl->document->on_mouse_over(x, y, x, y, redraw);
-    m_impl->document->on_lbutton_down(x, y, x, y, redraw);
-    m_impl->document->on_lbutton_up(x, y, x, y, redraw);
-    m_impl->document->on_mouse_leave(redraw);
+    b.document->on_mouse_over(x, y, x, y, redraw);
+    b.document->on_lbutton_down(x, y, x, y, redraw);
+    b.document->on_lbutton_up(x, y, x, y, redraw);
+    b.document->on_mouse_leave(redraw);
     if (!c.m_hasClick)
         return false;
     c.m_hasClick = false;

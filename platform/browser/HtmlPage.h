@@ -9,9 +9,20 @@
 // an open document append, a write on a closed one starts a new, empty
 // document. A written piece that is a complete run of inline HTML (closed
 // phrasing elements, text and line breaks: what a chat line is made of)
-// is added to the laid-out page where the parser stands, so that a long
+// is added to the parsed page where the parser stands, so that a long
 // history grows without being parsed again; any other piece makes the
-// whole text be parsed anew at the next layout.
+// whole text be parsed anew, at the next layout or at the next such run,
+// whichever comes first.
+//
+// Added lines are kept in a stack of documents, each holding a block of
+// lines and starting with the style sheets and the open elements where
+// the whole parse ended; all are laid out to the same width, each placed
+// where the lines of the one before end. An added line lays out its own
+// block only, and a draw walks only the blocks in view. A block is split
+// off only after a line break and only where the boxes round the lines
+// are plain blocks (no tables, lists, floats, inline, placed, clipping or
+// fixed-height boxes), so that the stack shows, measures, reads and
+// answers clicks as the one document would.
 #pragma once
 
 #include <cstddef>
@@ -75,11 +86,22 @@ public:
     // How often the whole text was parsed since the page was made.
     int FullParses() const { return m_fullParses; }
 
+    // The line breaks a block of added lines holds before the next starts
+    // a new one (kBlockLines at first); 0 adds every later line to the
+    // last block (set before the first layout: the page stays one
+    // document).
+    static constexpr int kBlockLines = 64;
+    void SetBlockLines(int lines);
+    // How many documents the page is stacked from.
+    int Documents() const;
+
     struct Impl;
+    struct FragmentCheck;
 
 private:
     void Rebuild();
-    bool AppendPiece(const std::string& utf8);
+    bool AppendPiece(const std::string& utf8, const FragmentCheck& check);
+    bool StartBlock();
     void LayOut();
 
     std::unique_ptr<Impl> m_impl;
@@ -87,8 +109,12 @@ private:
     bool m_open = false;
     bool m_needParse = true;
     bool m_needLayout = true;
+    bool m_parsedSinceLayout = false;
     int m_width = 0;
+    int m_laidWidth = -1;
     int m_fullParses = 0;
+    int m_blockLines = kBlockLines;
+    std::size_t m_parsedSize = 0; // of the source at the last whole parse
 };
 
 } // namespace plat::browser

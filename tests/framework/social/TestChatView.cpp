@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "SocialTestSupport.h"
 #include "platform/browser/GifWriter.h"
@@ -26,6 +27,7 @@
 #include "framework/social/uiFacePanel.h"
 #include "framework/social/uiHtmlView.h"
 #include "platform/MessageBox.h"
+#include "platform/Text.h"
 #include "platform/Window.h"
 #include "platform/browser/Browser.h"
 #include "platform/browser/HtmlPage.h"
@@ -135,6 +137,39 @@ TEST_F(ChatTest, faces_show_their_pictures_and_the_page_ends_scrolled_down)
         for (int x = 0; x < 200; ++x) face += Pixel(B()->Window(), x, y) == socialtest::FaceColour(3);
     EXPECT_GT(face, 100);
     EXPECT_TRUE(std::filesystem::exists(dir.NativeOf("Faces/3.gif")));
+}
+
+TEST_F(ChatTest, a_long_history_scrolls_draws_and_reads_as_one_document_until_a_clear_empties_it)
+{
+    for (int i = 0; i < 300; ++i)
+        AppendChatTextWithPrefix(view, faces, ("line " + std::to_string(i) + " /em003 and /em010 <b>").c_str(),
+                                 0xFF202020, "[nick]: ", 0xFF0000FF);
+    plat::browser::HtmlPage* page = B()->Page();
+    int w = 0, h = 0;
+    ASSERT_TRUE(B()->GetScrollSize(&w, &h));
+    EXPECT_GT(page->Documents(), 3);
+    // The same text as one document, at the browser's page width (its
+    // 298 pixels less the scroll bar).
+    plat::browser::HtmlPage whole;
+    whole.SetWidth(282);
+    whole.Write(plat::Utf8ToGbk(page->Source()));
+    EXPECT_EQ(h, whole.ContentSize().cy);
+    EXPECT_EQ(B()->ScrollPosition().y, h - 198);
+    EXPECT_EQ(page->Text(), whole.Text());
+    std::vector<std::uint32_t> px(282u * 198u);
+    whole.Draw(px.data(), 282, 198, 282, 0, h - 198);
+    int differ = 0;
+    for (int y = 0; y < 198; ++y)
+        for (int x = 0; x < 282; ++x) differ += Pixel(B()->Window(), x, y) != px[static_cast<size_t>(y) * 282 + x];
+    EXPECT_EQ(differ, 0);
+    // A clear leaves nothing of any block.
+    EXPECT_EQ(view->GetBrowserHost()->Clear(), 1);
+    EXPECT_EQ(B()->Page()->Text(), "");
+    ASSERT_TRUE(B()->GetScrollSize(&w, &h));
+    EXPECT_EQ(h, 198);
+    EXPECT_EQ(B()->Page()->Documents(), 1);
+    AppendChatText(view, faces, "after", 0);
+    EXPECT_EQ(B()->Page()->Text(), "after");
 }
 
 TEST_F(ChatTest, long_lines_and_runs_are_written_whole_in_the_colour_given)

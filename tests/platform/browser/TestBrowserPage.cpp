@@ -1,14 +1,16 @@
 // The browser's page and GIF reader on their own: first frames of GIF
 // files, the local paths pictures come from, the page's text and pixels,
 // and pieces added to a laid-out page drawing as the whole text parsed at
-// once does.
+// once does, also when they are stacked in documents of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "GifWriter.h"
+#include "platform/TempDir.h"
 #include "platform/Gdi.h"
 #include "platform/browser/GifReader.h"
 #include "platform/browser/HtmlPage.h"
@@ -219,6 +221,201 @@ TEST_F(PageTest, writes_on_an_open_document_append_and_a_closed_one_starts_anew)
     page.Write("three");
     EXPECT_TRUE(page.IsOpen());
     EXPECT_EQ(page.Text(), "three");
+}
+
+// A chat history as the chat view writes it, over a template styled as the
+// program's: each line a coloured nickname, text runs with faces between
+// them (now and then a face that is a link, or a line long enough to wrap)
+// and a break. Faces are GIF files of a temporary directory.
+class StackTest : public PageTest {
+protected:
+    static constexpr const char* kTemplate =
+        "<html><head><style>body { margin: 4px; background: #fbf7ec; color: #202020; font-size: 12px; "
+        "line-height: 150%; word-wrap: break-word; } img { vertical-align: middle; } a { color: #1e50b4; }"
+        "</style></head><body>\n";
+
+    std::string Face(int n)
+    {
+        const std::string name = "face" + std::to_string(n) + ".gif";
+        if (!m_made[n % 8]) {
+            // Faces of several heights, some taller than a line of text.
+            m_dir.Write(name, giftest::SolidGif(12 + 3 * n, 10 + 3 * n, 0x102030u * static_cast<unsigned>(n + 1)));
+            m_made[n % 8] = true;
+        }
+        return m_dir.WinOf(name);
+    }
+    std::vector<std::string> Line(int i)
+    {
+        auto font = [](const std::string& colour, const std::string& text) {
+            return "<FONT COLOR=\"#" + colour + "\">" + text + "</FONT>";
+        };
+        auto img = [&](int n, const std::string& href) {
+            std::string piece = "<IMG SRC=\"" + Face(n) + "\" ALT=\"\" BORDER=\"0\" />";
+            return href.empty() ? piece : "<A HREF=\"" + href + "\">" + piece + "</A>";
+        };
+        std::vector<std::string> pieces;
+        // The links are the tallest faces, whose edges are those of their
+        // lines.
+        if (i % 5 == 0)
+            pieces.push_back(img(7, "app:" + std::to_string(i)));
+        pieces.push_back(font("0000ff", "[player " + std::to_string(i % 4) + "]: "));
+        pieces.push_back(font("202020", "line " + std::to_string(i) + " &lt;b&gt; 中文"));
+        if (i % 3 == 0)
+            pieces.push_back(img(i % 8, ""));
+        if (i % 11 == 0)
+            pieces.push_back(font("ff0000", std::string(90, 'w') + " and some words that wrap round"));
+        pieces.push_back(font("202020", " ok"));
+        pieces.push_back("<BR>");
+        return pieces;
+    }
+
+    // A page of the head (laid out) and n lines, in blocks of blockLines
+    // lines (laid out now and then, as painted); its whole text.
+    std::string Grow(HtmlPage& page, int blockLines, int width, int n, const std::string& head = kTemplate)
+    {
+        page.SetBlockLines(blockLines);
+        page.SetWidth(width);
+        page.Write(head);
+        (void)page.ContentSize();
+        std::string all = head;
+        for (int i = 0; i < n; ++i) {
+            for (const std::string& piece : Line(i)) {
+                page.Write(piece);
+                all += piece;
+            }
+            if (i % 37 == 0)
+                (void)page.ContentSize();
+        }
+        return all;
+    }
+
+    // The text written at once: one document.
+    static void WriteWhole(HtmlPage& page, const std::string& all, int width)
+    {
+        page.SetWidth(width);
+        page.Write(all);
+    }
+
+    // The same view of both pages at every scroll position a step apart,
+    // and at the end; the number of differing pixels.
+    static int Differences(HtmlPage& a, HtmlPage& b, int w, int h, int step)
+    {
+        const int end = std::max(0, static_cast<int>(b.ContentSize().cy) - h);
+        std::vector<std::uint32_t> pa(static_cast<size_t>(w) * h), pb(pa.size());
+        int differ = 0;
+        for (int y = 0;; y = std::min(end, y + step)) {
+            a.Draw(pa.data(), w, h, w, 0, y);
+            b.Draw(pb.data(), w, h, w, 0, y);
+            for (size_t i = 0; i < pa.size(); ++i) differ += pa[i] != pb[i];
+            if (y == end)
+                return differ;
+        }
+    }
+
+    kvtest::TempDir m_dir;
+    bool m_made[8] = {};
+};
+
+TEST_F(StackTest, lines_in_stacked_documents_draw_measure_and_read_as_one_document)
+{
+    struct Case {
+        const char* name;
+        int blockLines;
+        int width;
+    } cases[] = {
+        {"blocks of the usual size", HtmlPage::kBlockLines, 282},
+        {"small blocks", 5, 282},
+        {"small blocks in a narrow view", 5, 150},
+    };
+    for (const Case& c : cases) {
+        HtmlPage grown;
+        HtmlPage whole;
+        WriteWhole(whole, Grow(grown, c.blockLines, c.width, 240), c.width);
+        EXPECT_EQ(grown.ContentSize().cy, whole.ContentSize().cy) << c.name;
+        ASSERT_EQ(whole.Documents(), 1) << c.name;
+        EXPECT_GE(grown.Documents(), 240 / c.blockLines) << c.name;
+        EXPECT_EQ(grown.FullParses(), 1) << c.name;
+        EXPECT_EQ(grown.ContentSize().cx, whole.ContentSize().cx) << c.name;
+        EXPECT_GT(whole.ContentSize().cy, 240 * 18) << c.name;
+        EXPECT_EQ(grown.Text(), whole.Text()) << c.name;
+        EXPECT_EQ(Differences(grown, whole, c.width, 198, 53), 0) << c.name;
+    }
+}
+
+TEST_F(StackTest, links_in_any_block_answer_a_click_on_every_row_as_in_one_document)
+{
+    HtmlPage grown;
+    HtmlPage whole;
+    WriteWhole(whole, Grow(grown, 5, 282, 60), 282);
+    ASSERT_GT(grown.Documents(), 10);
+    // Down the column of the face links that start every fifth line (the
+    // last of its block), and over the text beside them.
+    int links = 0;
+    for (int y = 0; y < whole.ContentSize().cy; ++y) {
+        for (int x : {8, 40}) {
+            std::string a, b;
+            const bool hitA = grown.ClickAt(x, y, &a), hitB = whole.ClickAt(x, y, &b);
+            EXPECT_EQ(hitA, hitB) << x << ", " << y;
+            EXPECT_EQ(a, b) << x << ", " << y;
+            links += hitB;
+        }
+    }
+    EXPECT_GT(links, 12 * 20);
+}
+
+TEST_F(StackTest, a_new_width_lays_every_block_out_again)
+{
+    HtmlPage grown;
+    const std::string all = Grow(grown, 4, 282, 60);
+    (void)grown.ContentSize();
+    grown.SetWidth(120);
+    HtmlPage whole;
+    WriteWhole(whole, all, 120);
+    EXPECT_GT(whole.ContentSize().cy, 60 * 18 * 3 / 2);
+    EXPECT_EQ(grown.ContentSize().cy, whole.ContentSize().cy);
+    EXPECT_EQ(Differences(grown, whole, 120, 150, 97), 0);
+}
+
+TEST_F(StackTest, lines_inside_boxes_sized_by_their_content_stay_in_one_document)
+{
+    struct Case {
+        const char* name;
+        std::string open;
+        bool stacked;
+    } cases[] = {
+        {"a box with margins, padding and a border",
+         "<div style=\"margin:5px 9px;padding:3px;border:2px solid #ff0000;background:#e0e0ff\">", true},
+        {"a centred box", "<center>", true},
+        {"a table cell", "<table><tr><td>", false},
+        {"a floating box", "<div style=\"float:left;width:100px\">", false},
+        {"a box of its own height", "<div style=\"height:300px\">", false},
+        {"an inline box left open", "<span style=\"border:1px solid #000000\">", false},
+        {"a list item", "<ul><li>", false},
+    };
+    for (const Case& c : cases) {
+        HtmlPage grown, whole;
+        WriteWhole(whole, Grow(grown, 3, 200, 20, kTemplate + c.open), 200);
+        EXPECT_EQ(grown.Documents() > 1, c.stacked) << c.name;
+        EXPECT_EQ(grown.ContentSize().cy, whole.ContentSize().cy) << c.name;
+        EXPECT_EQ(grown.Text(), whole.Text()) << c.name;
+        EXPECT_EQ(Differences(grown, whole, 200, 120, 41), 0) << c.name;
+    }
+}
+
+TEST_F(StackTest, opening_the_page_again_empties_every_block)
+{
+    HtmlPage page;
+    (void)Grow(page, 2, 200, 20);
+    ASSERT_GT(page.Documents(), 5);
+    page.Open();
+    page.Write(kTemplate);
+    page.Write("<FONT COLOR=\"#000000\">again</FONT>");
+    EXPECT_EQ(page.Text(), "\nagain");
+    EXPECT_EQ(page.Documents(), 1);
+    HtmlPage fresh;
+    WriteWhole(fresh, kTemplate + std::string("<FONT COLOR=\"#000000\">again</FONT>"), 200);
+    EXPECT_EQ(page.ContentSize().cy, fresh.ContentSize().cy);
+    EXPECT_EQ(Pixels(page, 200, 100), Pixels(fresh, 200, 100));
 }
 
 } // namespace
