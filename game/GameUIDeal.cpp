@@ -570,9 +570,12 @@ int GameUI::HandleShownHand(const ShowHandMsg& msg)
     std::uint8_t cards[kCardArraySize] = {};
     std::memcpy(cards, msg.cards, static_cast<std::size_t>(n));
     CardAnalyser::SortByRank(cards, n, false);
-    CardStrip* strip = m_children.shownHand[ChairToView(msg.chair)];
+    const int view = ChairToView(msg.chair);
+    CardStrip* strip = m_children.shownHand[view];
     (void)strip->SetCards(nullptr, 0);
-    (void)strip->SetCards(cards, n); // as many as there are images for
+    // The own hand shows these cards face up already, and its strip has no
+    // place by the seat: filled, it would stand over the game information.
+    if (view != 1) (void)strip->SetCards(cards, n); // as many as there are images for
     LayoutChildren(GetWidth(), GetHeight());
     return 1;
 }

@@ -656,6 +656,16 @@ TEST_F(TableTest, a_hand_shown_face_up_fills_that_seats_strip_sorted)
     EXPECT_EQ(C().shownHand[3]->GetChildCount(), 1) << "emptied first";
 }
 
+TEST_F(TableTest, the_own_hand_shown_face_up_stays_in_the_own_hand_and_its_strip_stays_empty)
+{
+    // The strip of the own view has no place by its seat and would stand at
+    // the area's corner, over the game information.
+    EXPECT_EQ(Send(ShowHandMsg{kOwnChair, 3, {5, 40, 18}}), 1);
+    EXPECT_EQ(C().shownHand[1]->GetChildCount(), 0);
+    EXPECT_EQ(Send(ShowHandMsg{kLeft, 3, {5, 40, 18}}), 1);
+    EXPECT_EQ(C().shownHand[0]->GetChildCount(), 3) << "another seat's still shows";
+}
+
 TEST_F(TableTest, the_game_start_resets_the_table_and_prepares_the_trust_buttons)
 {
     SetTable({5, 18});
