@@ -297,6 +297,14 @@ public:
     // The y of view 0's or 2's hand of handW x handH laid out at (x, y):
     // moved up to end above its seat's counter when it would meet it.
     int SideHandY(int view, int x, int y, int handW, int handH) const;
+    // The y of view 3's play or previous-round area of areaW x areaH laid
+    // out at (x, y): moved down to begin below its seat's counter when it
+    // would meet it.
+    int TopPlayY(int x, int y, int areaW, int areaH) const;
+    // Whether w x h at (x, y) meets a view's
+    // seat counter, or ends within the gap above it; the counter's top and
+    // bottom in the area's coordinates written.
+    bool MeetsSeatCounter(int view, int x, int y, int w, int h, int* top, int* bottom) const;
     // Where a prop animation rests on a view's seat, in the coordinates of
     // the animation's parent: its bottom-left on the seat's (false, nothing
     // written, without a seat).

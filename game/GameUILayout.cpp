@@ -236,10 +236,21 @@ void GameUI::LayoutPlayArea(int w, int h, int view)
         break;
     default:
         hand->SetPosition(x + sw + 5, 50);
-        play->SetPosition((w - pw) / 2, 170);
-        previous->SetPosition((w - qw) / 2, 170);
+        play->SetPosition((w - pw) / 2, TopPlayY((w - pw) / 2, 170, pw, ph));
+        previous->SetPosition((w - qw) / 2, TopPlayY((w - qw) / 2, 170, qw, qh));
         break;
     }
+}
+
+bool GameUI::MeetsSeatCounter(int view, int x, int y, int w, int h, int* top, int* bottom) const
+{
+    const SeatPanel* seat = m_children.seat[view];
+    const GUI* counter = seat ? seat->GetCounter() : nullptr;
+    if (!counter) return false;
+    const int left = counter->GetAbsX() - GetAbsX();
+    *top = counter->GetAbsY() - GetAbsY();
+    *bottom = *top + counter->GetHeight();
+    return x < left + counter->GetWidth() && left < x + w && y < *bottom && *top - kSideHandGap < y + h;
 }
 
 int GameUI::SideHandY(int view, int x, int y, int handW, int handH) const
@@ -247,14 +258,18 @@ int GameUI::SideHandY(int view, int x, int y, int handW, int handH) const
     // The seat's counter is wider than the seat and reaches into the
     // column of the side hand, whose backs would be drawn over the cards
     // left: a hand that would meet the counter ends above it.
-    const SeatPanel* seat = m_children.seat[view];
-    const GUI* counter = seat ? seat->GetCounter() : nullptr;
-    if (!counter) return y;
-    const int left = counter->GetAbsX() - GetAbsX();
-    const int top = counter->GetAbsY() - GetAbsY();
-    const bool meets = x < left + counter->GetWidth() && left < x + handW && y < top + counter->GetHeight() &&
-                       top - kSideHandGap < y + handH;
-    return meets ? top - kSideHandGap - handH : y;
+    int top = 0, bottom = 0;
+    return MeetsSeatCounter(view, x, y, handW, handH, &top, &bottom) ? top - kSideHandGap - handH : y;
+}
+
+int GameUI::TopPlayY(int x, int y, int areaW, int areaH) const
+{
+    // The top seat's rectangle follows the area's own place in the window
+    // (lower in the kit, below the title bar) while its plays stand at a
+    // fixed height: a play that would cover the seat's counter begins
+    // below it.
+    int top = 0, bottom = 0;
+    return MeetsSeatCounter(3, x, y, areaW, areaH, &top, &bottom) ? bottom + kSideHandGap : y;
 }
 
 bool GameUI::PropOnSeat(int view, const GUI* prop, int* x, int* y) const

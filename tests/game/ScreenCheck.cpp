@@ -217,6 +217,8 @@ void RealWindow::ResultShot(Program& program, const Screen& before, const std::s
 {
     const ResultPanel* panel = program.Area()->Children().result;
     ASSERT_TRUE(program.RunUntil([&] { return !panel->IsTransitionActive(); }, 300)) << "the result panel's way in";
+    // The game's last play may still be flying to its place.
+    ASSERT_TRUE(program.RunUntil([&] { return PlaysAtRest(program.Area()->Children()); }, 300)) << "the last play";
     const Screen result = Shot(program, name);
     ExpectDrawn(result, before, panel, 0.6, "the result panel");
     ExpectDrawn(result, before, panel->GetOkButton(), 0.6, "the result's OK");

@@ -656,6 +656,27 @@ TEST_F(TableTest, a_hand_shown_face_up_fills_that_seats_strip_sorted)
     EXPECT_EQ(C().shownHand[3]->GetChildCount(), 1) << "emptied first";
 }
 
+TEST_F(TableTest, the_top_seats_play_lands_below_its_counter_in_the_window)
+{
+    // The top seat follows the area's place in the window, which lies
+    // below the window's top; its plays would cover its counter.
+    ASSERT_GT(area->GetAbsY(), 0);
+    SetTable({5, 18, 40});
+    S().phase = 2;
+    EXPECT_EQ(Send(Play(kTop, {7}, HT_ONE)), 1);
+    bench.harness.Frames(60);
+    const GUI* counter = C().seat[3]->GetCounter();
+    const int below = counter->GetAbsY() + counter->GetHeight();
+    for (const uiPlayCards* play : {C().playArea[3], C().previousArea[3]}) EXPECT_GE(play->GetAbsY(), below);
+    ASSERT_GT(C().playArea[3]->CountCards(), 0);
+    for (int i = 0; i < C().playArea[3]->GetChildCount(); ++i) {
+        const GUI* card = C().playArea[3]->GetChild(i);
+        if (card->IsVisible()) {
+            EXPECT_GE(card->GetAbsY(), below) << "a card at rest";
+        }
+    }
+}
+
 TEST_F(TableTest, the_own_hand_shown_face_up_stays_in_the_own_hand_and_its_strip_stays_empty)
 {
     // The strip of the own view has no place by its seat and would stand at

@@ -472,7 +472,8 @@ TEST(GameAreaLayout, seats_children_and_the_clock_stand_where_the_tables_arithme
 // wider than the seat) ends 3 px above the counter's top instead: the
 // large view 0 with 27 cards (counter top 334) and every small side hand
 // (counter top 245; at 1024 x 768 the right hand ends where that counter
-// begins).
+// begins). The large top seat's counter (area offset 24) ends at 184, past
+// the plays' height of 170: its plays begin 3 px below it.
 struct PlayAreaCase {
     int view, cards;
     const char* large[3];
@@ -493,9 +494,9 @@ const PlayAreaCase kPlayAreas[] = {
     {2, 1, {"557,235 70x90", "577,181 70x108", "577,181 70x108"}, {"476,152 70x90", "496,126 70x108", "496,126 70x108"}},
     {2, 27, {"557,209 70x142", "161,181 486x108", "161,181 486x108"},
      {"476,100 70x142", "80,126 486x108", "80,126 486x108"}},
-    {3, 0, {"508,50 70x90", "367,170 70x90", "367,170 70x90"}, {"377,50 70x90", "285,170 70x90", "285,170 70x90"}},
-    {3, 1, {"508,50 70x90", "367,170 70x108", "367,170 70x108"}, {"377,50 70x90", "285,170 70x108", "285,170 70x108"}},
-    {3, 27, {"508,50 200x90", "159,170 486x108", "159,170 486x108"}, {"377,50 200x90", "77,170 486x108", "77,170 486x108"}},
+    {3, 0, {"508,50 70x90", "367,187 70x90", "367,187 70x90"}, {"377,50 70x90", "285,170 70x90", "285,170 70x90"}},
+    {3, 1, {"508,50 70x90", "367,187 70x108", "367,187 70x108"}, {"377,50 70x90", "285,170 70x108", "285,170 70x108"}},
+    {3, 27, {"508,50 200x90", "159,187 486x108", "159,187 486x108"}, {"377,50 200x90", "77,170 486x108", "77,170 486x108"}},
 };
 
 std::string Placed(const GUI* control) { return At(control) + " " + SizeOf(control); }
