@@ -84,7 +84,9 @@ TEST_F(MediaClientTest, the_sdk_notifications_become_the_framework_messages_and_
     EXPECT_EQ(client->GetRoomId(), 7);
     EXPECT_TRUE(log.Contains("AnyChat Core SDK Version:4.0(Kelvane stand-in, media protocol 1)"));
     EXPECT_TRUE(log.Contains("成功进入编号为：7 的房间"));
-    EXPECT_TRUE(log.Contains("在编号为：7 的房间共有 1 位在线用户"));
+    // The room's list is the server's next message after the enter result,
+    // a notice of its own that may come after the enter was handled.
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("在编号为：7 的房间共有 1 位在线用户"); }));
 
     // Someone comes, opens the camera, takes the microphone, and goes.
     auto peer = JoinPeer("guest");
@@ -113,7 +115,10 @@ TEST_F(MediaClientTest, the_sdk_notifications_become_the_framework_messages_and_
     EXPECT_TRUE(log.Contains("编号为：" + std::to_string(id) + " 的用户 离开 房间"));
     EXPECT_FALSE(client->GetSlotRegion(id, nullptr));
 
-    // The notices the client leaves alone answer 0 and post nothing.
+    // The notices the client leaves alone answer 0 and post nothing. The
+    // own camera's first frame posts its 3030 from the camera's thread
+    // whenever it comes: it must have come before the count is taken.
+    ASSERT_TRUE(PumpUntil([&] { return FirstFrames(own) == 1; }));
     const size_t before = framework->posted.size();
     for (plat::UINT ignored : {1232u, 1233u, 1234u, 1236u, 1237u, 1245u, 1246u, 1247u, 1255u})
         EXPECT_EQ(plat::SendMessageA(client->GetWindow(), ignored, 1, 1), 0) << ignored;
@@ -257,9 +262,10 @@ TEST_F(MediaClientTest, online_users_other_than_oneself_get_their_video_requeste
 TEST_F(MediaClientTest, an_online_list_of_oneself_alone_opens_nothing)
 {
     ASSERT_NO_FATAL_FAILURE(StartClient());
+    // The list comes after the enter result: handled once its line is there.
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("在编号为：7 的房间共有 1 位在线用户"); }));
     PumpFor(50);
     EXPECT_EQ(Count(WM_MEDIA_VIDEO_REQUESTED), 1); // the own one
-    EXPECT_TRUE(log.Contains("在编号为：7 的房间共有 1 位在线用户"));
     EXPECT_FALSE(log.Contains("请求打开"));
 }
 
