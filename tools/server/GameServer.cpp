@@ -221,22 +221,33 @@ void GameServer::Poll(int maxWaitMs)
     const uint64_t due = m_table.NextDue();
     const int wait = due <= now ? 0 : static_cast<int>(std::min<uint64_t>(due - now, static_cast<uint64_t>(maxWaitMs)));
 
-    // A stalled link is not even looked at; a trickle goes on between
-    // short waits.
-    std::vector<plat::TcpHandle> sockets{m_listener};
-    std::vector<Link*> polled;
+    // A stalled link is not even looked at, and the wait ends with the
+    // stall at the latest; a trickle goes on between short waits. The
+    // lists are the server's own, refilled on every pass.
+    m_pollSockets.assign(1, m_listener);
+    m_pollLinks.clear();
     for (auto& link : m_links)
         if (!(m_stalling && link.get() == m_hostileLink))
-            sockets.push_back(link->socket), polled.push_back(link.get());
-    std::unique_ptr<bool[]> readable(new bool[sockets.size()]);
-    const int shortWait = m_trickling || m_stalling ? std::min(wait, 1) : wait;
-    if (plat::TcpWaitAny(sockets.data(), sockets.size(), shortWait, readable.get()) > 0)
+            m_pollSockets.push_back(link->socket), m_pollLinks.push_back(link.get());
+    if (m_pollReadableSize < m_pollSockets.size())
     {
-        if (readable[0])
+        m_pollReadable.reset(new bool[m_pollSockets.size()]);
+        m_pollReadableSize = m_pollSockets.size();
+    }
+    int passWait = wait;
+    if (m_trickling)
+        passWait = std::min(passWait, 1);
+    else if (m_stalling)
+        passWait = m_stallUntil <= now
+                       ? 0
+                       : static_cast<int>(std::min<uint64_t>(m_stallUntil - now, static_cast<uint64_t>(passWait)));
+    if (plat::TcpWaitAny(m_pollSockets.data(), m_pollSockets.size(), passWait, m_pollReadable.get()) > 0)
+    {
+        if (m_pollReadable[0])
             Accept();
-        for (size_t i = 0; i < polled.size(); ++i)
-            if (readable[i + 1] && !polled[i]->closing)
-                Receive(*polled[i]);
+        for (size_t i = 0; i < m_pollLinks.size(); ++i)
+            if (m_pollReadable[i + 1] && !m_pollLinks[i]->closing)
+                Receive(*m_pollLinks[i]);
     }
     ServeHostile();
     if (m_settings.hostile.step == HostileStep::Game && !m_hostileDone && m_table.InGame())

@@ -146,6 +146,11 @@ private:
     plat::TcpHandle m_listener = -1;
     std::vector<std::unique_ptr<Link>> m_links;
     std::vector<std::unique_ptr<User>> m_users;
+    // What one pass waits on: the listener, then the links looked at.
+    std::vector<plat::TcpHandle> m_pollSockets;
+    std::vector<Link*> m_pollLinks;
+    std::unique_ptr<bool[]> m_pollReadable;
+    size_t m_pollReadableSize = 0;
     std::vector<SeeRequest> m_seeRequests;
     int32_t m_nextRequest = 1;
     std::atomic<bool> m_stop{false};

@@ -47,10 +47,10 @@ struct HostileSettings
     int stallMs = 70000;  // longer than the client's 60-second keep-alive
     int burst = 5000;     // packets of a burst
     uint32_t seed = 1;    // of the random bytes
-    int probeMs = 60000;  // how long the client has to answer the probe
 };
 
-// The names used by the options and the settings file ("close-mid-frame",
+// The names the command-line options --hostile and --hostile-at take; the
+// settings file has none ("close-mid-frame",
 // "oversize", "garbage", "trickle", "burst", "game-lengths",
 // "framework-sizes", "unterminated", "counts", "stall", "refuse-reconnect";
 // "connect", "handshake", "login", "game"). Parse answers false for any
