@@ -10,6 +10,8 @@
 #include "engine/gui/uiTextCtrl.h"
 #include "framework/media/uiVideoPanel.h"
 #include "framework/shell/FrameworkServices.h"
+#include "framework/shell/uiButton.h"
+#include "game/HistoryPanel.h"
 #include "game/ScriptedGame.h"
 #include "game/SeatPanel.h"
 #include "game/uiPlayCards.h"
@@ -139,6 +141,18 @@ TEST_F(SeatLayout, at_the_deal_no_hand_covers_a_seats_counter)
     }
     // A game the program may leave.
     ASSERT_NO_FATAL_FAILURE(Finish(2));
+}
+
+TEST_F(SeatLayout, the_history_drops_from_its_bar_whole_inside_the_game_area)
+{
+    ASSERT_TRUE(program.RunUntil([&] { return SeatsNotNamed().empty(); })) << SeatsNotNamed();
+    const HistoryPanel* history = children().history;
+    program.Click(children().historyDown);
+    ASSERT_TRUE(program.RunUntil([&] { return Drawn(children().historyUp) && Drawn(history) && !history->IsMoving(); }));
+    const plat::RECT panel = RectOf(history);
+    const plat::RECT table = RectOf(area());
+    EXPECT_TRUE(panel.left >= table.left && panel.right <= table.right && panel.bottom <= table.bottom)
+        << "the history " << Text(panel) << " inside the game area " << Text(table);
 }
 
 } // namespace

@@ -11,6 +11,10 @@
 
 namespace kvkit {
 
+// The history table's width; its toggle buttons are a bar two pixels wider,
+// so the table, dropped from under the bar, ends inside the game area.
+constexpr int kHistoryTableWidth = 250;
+
 // The caption table: control or sign name -> text.
 using Captions = std::map<std::string, std::string>;
 

@@ -109,11 +109,15 @@ void AddButtons(Kit& kit, const Captions& captions)
         const std::string text = Cap(captions, std::string("game.") + b.name);
         AddButton(kit, "game", b.name, b.w, b.h, Hex(b.colour), text, text.size() > 9 ? 14 : 16);
     }
-    // The history toggles: an arrow down (show) and up (hide).
+    // The history toggles: a bar as wide as the history table, which drops
+    // from under the bar one pixel in from its left end, with an arrow down
+    // (show) and up (hide) at its right end. A narrow button would leave the
+    // table hanging past the area's right edge.
+    const std::string history = Cap(captions, "game.buttonhistory");
     for (int up = 0; up < 2; ++up) {
-        AddButton(kit, "game", up ? "buttonhist" : "buttonhistory", 28, 22, Hex(0x6A4A2A), "", 0,
-                  [up](cairo_t* cr, int look, int w, int h) {
-                      Arrow(cr, w / 2.0, h / 2.0, 6, !up);
+        AddButton(kit, "game", up ? "buttonhist" : "buttonhistory", kHistoryTableWidth + 2, 22, Hex(0x6A4A2A),
+                  history, 13, [up](cairo_t* cr, int look, int w, int h) {
+                      Arrow(cr, w - 16.0, h / 2.0, 6, !up);
                       SetColour(cr, look == 3 ? Hex(0xDDDDDD) : Hex(0xFFE9A0));
                       cairo_fill(cr);
                   });

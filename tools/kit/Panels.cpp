@@ -190,7 +190,7 @@ void AddPanels(Kit& kit, const Captions& captions)
 
     // The history table: titles centred at x 55, 138 and 207 on y 17, rows
     // at y 37 + 20 i.
-    AddPicture(kit, "game", "historyback", 250, 120, [&](cairo_t* cr, int, int w, int h) {
+    AddPicture(kit, "game", "historyback", kHistoryTableWidth, 120, [&](cairo_t* cr, int, int w, int h) {
         RoundRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
         SetColour(cr, Hex(0xF6EED8, 0.97));
         cairo_fill_preserve(cr);

@@ -130,7 +130,7 @@ void WritePreviews(const Kit& kit, const std::string& dir)
     for (int i = 0; i < 4; ++i) Put(kit, table, column[i], i == 1 ? 3 : 0, 805 - 94, ay + 740 - 40 - 35 * (3 - i));
     Put(kit, table, "game.gameinfodi", 1, 3, ay + 3);
     Put(kit, table, "game.gameinfoturn", 0, 3, ay + 32);
-    Put(kit, table, "game.buttonhistory", 0, 805 - 34, ay + 3);
+    Put(kit, table, "game.buttonhistory", 0, 805 - (kHistoryTableWidth + 2) - 6, ay + 3);
     // Seats: name plates, counters, signs.
     const int seats[4][2] = {{12, 300}, {12, 530}, {805 - 141 - 12, 300}, {330, 0}};
     for (int s = 0; s < 4; ++s) {
