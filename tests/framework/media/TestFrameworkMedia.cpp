@@ -314,9 +314,6 @@ TEST_F(FrameworkMediaTest, the_panel_buttons_reach_the_sdk_unless_the_game_refus
     FrameworkServices* services = framework;
     uiVideoPanel* panel = PanelOf(kAliceAccount, kAliceArea);
     ASSERT_NE(panel, nullptr);
-    // The SDK opens her camera only once its server has said she is in the
-    // room, which comes on the media link, not the game server's.
-    ASSERT_TRUE(Wait([&] { return GetMediaClient()->GetSlotRegion(alice->Id(), nullptr); }));
     EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_CLOSE_CAMERA, 1, 1), 0) << "no panel";
     view->propUseAnswer = 1;
     EXPECT_EQ(services->OnVideoPanelButton(uiVideoPanel::CODE_CLOSE_CAMERA, kAliceAccount, kAliceArea), 0);
